@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Sets the modelview transformation of one display list, one step per Apply.
+// Controls are shared by reference count: every list that points to a control
+// holds one reference, and the control deletes itself on the last Release.
+// While referenced it is filed, under its most-derived class name, in the
+// live registry.
+class CGLMotionControl {
+public:
+    CGLMotionControl() = default;
+    virtual ~CGLMotionControl() = default;
+    CGLMotionControl(const CGLMotionControl&) = delete;
+    CGLMotionControl& operator=(const CGLMotionControl&) = delete;
+
+    virtual void Apply() {}
+
+    void AddRef();
+    void Release();
+    void NotifyFinished();
+
+    int RefCount() const { return refCount; }
+
+private:
+    int refCount = 0;
+};
+
+using MotionControlArray = std::vector<CGLMotionControl*>;
+
+// The registries' own arrays, or null for a class never entered. Look a class
+// up with typeid(SomeControl).name().
+MotionControlArray* FindLive(const std::string& className);
+MotionControlArray* FindFinished(const std::string& className);

@@ -1,0 +1,20 @@
+#include "cgl/GLScene.h"
+
+#include "cgl/GL.h"
+
+namespace {
+bool firstFrame = true;
+} // namespace
+
+void CGLScene::Render()
+{
+    if (firstFrame) {
+        firstFrame = false;
+        InitGLState();
+    }
+    BeginFrame();
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        lists[i].Draw();
+    Animate();
+    glFlush();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cgl/GLMotionControl.h"
+
+#include <cstdint>
+
+struct TexParams {
+    TexParams(double step, double position, double limit)
+        : step(step), position(position), limit(limit)
+    {
+    }
+
+    double step;
+    double position;
+    double limit;
+};
+
+// Swings the message panel away along a sine-shaped path and back, then rests.
+// The rest counter is shared by every texture motion of the process.
+class CGLTexMotion : public CGLMotionControl {
+public:
+    explicit CGLTexMotion(const TexParams& params) : params(params) {}
+
+    void Apply() override;
+    virtual void Reverse();
+
+    const TexParams& GetParams() const { return params; }
+    static std::uint32_t PauseCounter() { return pauseCounter; }
+
+private:
+    TexParams params;
+    static std::uint32_t pauseCounter;
+};
