@@ -35,7 +35,8 @@ struct FramebufferFunctions {
     }
 
 private:
-    template <typename Function> static void Get(Function& function, const char* name)
+    template <typename Function>
+    static void Get(Function& function, const char* name)
     {
         function = reinterpret_cast<Function>(eglGetProcAddress(name));
     }

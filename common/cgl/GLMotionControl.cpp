@@ -64,7 +64,10 @@ void CGLMotionControl::Release()
     delete this;
 }
 
-void CGLMotionControl::NotifyFinished() { FinishedRegistry()[typeid(*this).name()].push_back(this); }
+void CGLMotionControl::NotifyFinished()
+{
+    FinishedRegistry()[typeid(*this).name()].push_back(this);
+}
 
 MotionControlArray* FindLive(const std::string& className)
 {

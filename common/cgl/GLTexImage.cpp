@@ -13,7 +13,10 @@ std::uint32_t ReadU32(const unsigned char* at)
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
-std::int32_t ReadI32(const unsigned char* at) { return static_cast<std::int32_t>(ReadU32(at)); }
+std::int32_t ReadI32(const unsigned char* at)
+{
+    return static_cast<std::int32_t>(ReadU32(at));
+}
 
 std::uint16_t ReadU16(const unsigned char* at)
 {
@@ -22,7 +25,10 @@ std::uint16_t ReadU16(const unsigned char* at)
 
 } // namespace
 
-CGLTexImage::~CGLTexImage() { delete[] pixels; }
+CGLTexImage::~CGLTexImage()
+{
+    delete[] pixels;
+}
 
 void CGLTexImage::LoadBMP(const unsigned char* data, std::uint32_t size)
 {
@@ -40,11 +46,12 @@ void CGLTexImage::LoadBMP(const unsigned char* data, std::uint32_t size)
     // 3 x width x height cannot overflow for any 32-bit width and height.
     const std::uint32_t offset = ReadU32(data + 10);
     ZEN_ASSERT(offset <= size);
-    const std::uint64_t pixelBytes = 3ull * static_cast<std::uint64_t>(imageWidth) *
-                                     static_cast<std::uint64_t>(imageHeight);
+    const std::uint64_t pixelBytes =
+        3ull * static_cast<std::uint64_t>(imageWidth) * static_cast<std::uint64_t>(imageHeight);
     ZEN_ASSERT(pixelBytes <= size - offset);
 
-    const std::uint64_t padding = (size - offset - pixelBytes) / static_cast<std::uint64_t>(imageHeight);
+    const std::uint64_t padding =
+        (size - offset - pixelBytes) / static_cast<std::uint64_t>(imageHeight);
     const std::size_t pixelCount =
         static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight);
     auto* work = new unsigned char[pixelCount * 4];
@@ -72,7 +79,8 @@ void CGLTexImage::LoadBMP(const unsigned char* data, std::uint32_t size)
         pixels = work;
         return;
     }
-    pixels = new unsigned char[static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4];
+    pixels =
+        new unsigned char[static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4];
     gluScaleImage(GL_RGBA, imageWidth, imageHeight, GL_UNSIGNED_BYTE, work, width, height,
                   GL_UNSIGNED_BYTE, pixels);
     delete[] work;

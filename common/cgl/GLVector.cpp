@@ -19,7 +19,10 @@ CGLVector CGLVector::Cross(const CGLVector& other) const
                      x * other.y - y * other.x);
 }
 
-double CGLVector::Length() const { return std::sqrt(x * x + y * y + z * z); }
+double CGLVector::Length() const
+{
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 CGLVector& CGLVector::Normalize()
 {

@@ -108,7 +108,8 @@ void CGLDemoScene::BeginFrame()
 const double* IndexColour(std::uint32_t index, std::uint32_t count)
 {
     static double colour[3];
-    const auto k = static_cast<std::uint32_t>(std::pow(static_cast<double>(count), 0.3333333333333333) + 1.0);
+    const auto k =
+        static_cast<std::uint32_t>(std::pow(static_cast<double>(count), 0.3333333333333333) + 1.0);
     for (double& channel : colour) {
         channel = static_cast<double>(index % k + 1) / k;
         index /= k;

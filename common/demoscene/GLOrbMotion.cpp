@@ -20,7 +20,10 @@ void CGLOrbMotion::Apply()
     glRotated(angles.y, 0, 1, 0);
 }
 
-void CGLOrbMotion::Reverse() { params.speed = -params.speed; }
+void CGLOrbMotion::Reverse()
+{
+    params.speed = -params.speed;
+}
 
 void CGLOrbMotion::GetMatrix(double* matrix)
 {

@@ -26,4 +26,7 @@ void CGLTexMotion::Apply()
         --pauseCounter;
 }
 
-void CGLTexMotion::Reverse() { params.step *= -1.0; }
+void CGLTexMotion::Reverse()
+{
+    params.step *= -1.0;
+}

@@ -88,7 +88,10 @@ TraceScope::TraceScope(CTrace& trace, const std::string& title) : trace(&trace)
         trace << title << std::endl;
 }
 
-TraceScope::~TraceScope() { trace->End(); }
+TraceScope::~TraceScope()
+{
+    trace->End();
+}
 
 namespace {
 // Build the trace stream during static initialisation, so TRACE is read

@@ -10,7 +10,10 @@ void GLTest::SetUpTestSuite()
     context = OffscreenContext::Create(kWidth, kHeight, &error);
 }
 
-void GLTest::TearDownTestSuite() { context.reset(); }
+void GLTest::TearDownTestSuite()
+{
+    context.reset();
+}
 
 void GLTest::SetUp()
 {
