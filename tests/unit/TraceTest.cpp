@@ -1,0 +1,219 @@
+// The trace stream's exact text, its switch, and where it writes.
+
+#include "tracing/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Sets or clears TRACE for one test and restores it afterwards.
+class TraceVariable {
+public:
+    explicit TraceVariable(const std::optional<std::string>& value)
+    {
+        if (const char* old = std::getenv("TRACE"))
+            saved = old;
+        if (value)
+            setenv("TRACE", value->c_str(), 1);
+        else
+            unsetenv("TRACE");
+    }
+    ~TraceVariable()
+    {
+        if (saved)
+            setenv("TRACE", saved->c_str(), 1);
+        else
+            unsetenv("TRACE");
+    }
+
+private:
+    std::optional<std::string> saved;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string TempPath(const char* name)
+{
+    return ::testing::TempDir() + name + std::to_string(getpid());
+}
+
+void WriteNestedScopes(CTrace& trace)
+{
+    TraceScope outer(trace, "T");
+    if (trace.Indent())
+        trace << "L" << std::endl;
+    {
+        TraceScope inner(trace, "U");
+        if (trace.Indent())
+            trace << "M" << std::endl;
+    }
+}
+
+struct SwitchCase {
+    std::optional<std::string> value;
+    bool on;
+};
+
+class TraceSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(TraceSwitchTest, OnlyThreeExactSpellingsSwitchItOn)
+{
+    TraceVariable variable(GetParam().value);
+    std::stringbuf buffer;
+    CTrace trace(&buffer);
+    EXPECT_EQ(trace.IsOn(), GetParam().on);
+    WriteNestedScopes(trace);
+    EXPECT_EQ(trace.Depth(), 0);
+    EXPECT_EQ(buffer.str().empty(), !GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TraceSwitchTest,
+                         ::testing::Values(SwitchCase{"on", true}, SwitchCase{"ON", true},
+                                           SwitchCase{"On", true}, SwitchCase{"oN", false},
+                                           SwitchCase{"on ", false}, SwitchCase{" on", false},
+                                           SwitchCase{"1", false}, SwitchCase{"yes", false},
+                                           SwitchCase{"", false}, SwitchCase{std::nullopt, false}));
+
+TEST(TraceTest, NestedScopesIndentWithOneBarPerOpenScope)
+{
+    std::stringbuf buffer;
+    CTrace trace(&buffer);
+    trace.On();
+    WriteNestedScopes(trace);
+    EXPECT_EQ(buffer.str(), "+-BEGIN T\n"
+                            "|L\n"
+                            "|+-BEGIN U\n"
+                            "||M\n"
+                            "|+-END \n"
+                            "+-END \n");
+}
+
+TEST(TraceTest, DepthIsCountedWhileOff)
+{
+    std::stringbuf buffer;
+    CTrace trace(&buffer);
+    trace.Off();
+    EXPECT_FALSE(trace.Begin());
+    EXPECT_FALSE(trace.Begin());
+    EXPECT_EQ(trace.Depth(), 2);
+    EXPECT_FALSE(trace.Indent());
+    trace.On();
+    ASSERT_TRUE(trace.Indent());
+    trace << "x" << std::endl;
+    EXPECT_TRUE(trace.End());
+    EXPECT_TRUE(trace.Begin());
+    EXPECT_EQ(buffer.str(), "||x\n|+-END \n|+-BEGIN ");
+}
+
+TEST(TraceTest, EndWithoutBeginIndentsNothingUntilBalanced)
+{
+    std::stringbuf buffer;
+    CTrace trace(&buffer);
+    trace.On();
+    EXPECT_TRUE(trace.End());
+    EXPECT_EQ(trace.Depth(), -1);
+    ASSERT_TRUE(trace.Indent());
+    trace << "x" << std::endl;
+    trace.Begin();
+    trace << "back" << std::endl;
+    EXPECT_EQ(trace.Depth(), 0);
+    EXPECT_EQ(buffer.str(), "+-END \nx\n+-BEGIN back\n");
+}
+
+TEST(TraceTest, StandardOutputNamesGoToStdout)
+{
+    for (const char* name : {"stdout", "cout"}) {
+        std::stringbuf errors;
+        CTrace trace(&errors);
+        trace.On();
+        ::testing::internal::CaptureStdout();
+        trace.SetTarget(name);
+        trace << "to " << name << std::endl;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("to ") + name + "\n");
+        EXPECT_EQ(errors.str(), "");
+    }
+}
+
+TEST(TraceTest, OtherNamesAreFilesAndAreEmptiedOnOpen)
+{
+    const std::string path = TempPath("STDOUT");
+    std::ofstream(path) << "old contents that must go\n";
+    {
+        std::stringbuf errors;
+        CTrace trace(&errors);
+        trace.On();
+        trace.SetTarget(path);
+        TraceScope scope(trace, "file");
+    }
+    EXPECT_EQ(ReadFile(path), "+-BEGIN file\n+-END \n");
+    std::remove(path.c_str());
+}
+
+TEST(TraceTest, SwitchingFilesClosesTheFirst)
+{
+    const std::string first = TempPath("first");
+    const std::string second = TempPath("second");
+    std::stringbuf errors;
+    CTrace trace(&errors);
+    trace.On();
+    trace.SetTarget(first);
+    trace << "one" << std::endl;
+    trace.SetTarget(second);
+    trace << "two" << std::endl;
+    EXPECT_EQ(ReadFile(first), "one\n");
+    EXPECT_EQ(ReadFile(second), "two\n");
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+TEST(TraceTest, UnopenableFileKeepsAnOpenStandardTarget)
+{
+    std::stringbuf previous;
+    CTrace trace(&previous);
+    trace.On();
+    trace.SetTarget("/nonexistent-dir/trace.txt");
+    trace << "still here" << std::endl;
+    EXPECT_EQ(previous.str(), "still here\n");
+    EXPECT_TRUE(trace.good());
+}
+
+TEST(TraceTest, UnopenableFileAfterOwnFileFallsBackToStderr)
+{
+    const std::string path = TempPath("closed");
+    std::stringbuf previous;
+    CTrace trace(&previous);
+    trace.On();
+    trace.SetTarget(path);
+    trace << "in file" << std::endl;
+
+    ::testing::internal::CaptureStderr();
+    trace.SetTarget("/nonexistent-dir/trace.txt");
+    trace << "after" << std::endl;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "after\n");
+    EXPECT_EQ(ReadFile(path), "in file\n");
+    EXPECT_EQ(previous.str(), "");
+    std::remove(path.c_str());
+}
+
+TEST(TraceTest, TheProgramsTraceWritesThroughStderr)
+{
+    CTrace& trace = TraceStream();
+    EXPECT_EQ(trace.rdbuf(), std::cerr.rdbuf());
+    EXPECT_EQ(&trace, &TraceStream());
+}
+
+} // namespace
