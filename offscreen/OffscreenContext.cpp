@@ -48,10 +48,6 @@ FramebufferFunctions& Framebuffers()
     return functions;
 }
 
-// eglTerminate ends every context on the display, so the display stays up
-// while any OffscreenContext lives.
-int displayUsers = 0;
-
 } // namespace
 
 struct OffscreenContext::Egl {
@@ -91,7 +87,6 @@ bool OffscreenContext::Init(std::string* error)
         egl->display = EGL_NO_DISPLAY;
         return false;
     }
-    ++displayUsers;
     if (!eglBindAPI(EGL_OPENGL_API)) {
         *error = "EGL cannot bind the desktop OpenGL API";
         return false;
@@ -144,8 +139,8 @@ OffscreenContext::~OffscreenContext()
         ReleaseCurrent();
         eglDestroyContext(egl->display, egl->context);
     }
-    if (egl->display != EGL_NO_DISPLAY && --displayUsers == 0)
-        eglTerminate(egl->display);
+    // The display is left initialised: eglTerminate would end every other
+    // context on it and unload the driver under the leak checker's feet.
 }
 
 bool OffscreenContext::MakeCurrent()

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building, running and testing Zenthar
+# need. Safe to run again; uses sudo when not run as root.
+set -eu
+
+packages="
+  cmake ninja-build g++ pkg-config
+  libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libglx-mesa0 libgl1-mesa-dri
+  qt6-base-dev libx11-dev
+  libpng-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth fonts-dejavu-core
+"
+
+missing=""
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing="$missing $package"
+done
+[ -n "$missing" ] || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    run() { "$@"; }
+elif command -v sudo >/dev/null 2>&1; then
+    run() { sudo "$@"; }
+else
+    echo "install-deps: missing packages:$missing (run as root or install sudo)" >&2
+    exit 1
+fi
+echo "install-deps: installing$missing"
+run apt-get update -qq
+# shellcheck disable=SC2086
+run env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
