@@ -1,0 +1,6 @@
+#include "CmdTarget.h"
+
+bool CCmdTarget::OnCmdMsg(unsigned /*nID*/)
+{
+    return false;
+}

@@ -1,0 +1,207 @@
+#include "ChildView.h"
+
+#include "DC.h"
+#include "SetupPalette.h"
+#include "demoscene/GLDemoScene.h"
+
+namespace {
+
+// Where the user is in typing the hidden sequence. Kept for the process, not
+// the view: a new view picks up where the last one stopped.
+int keySequencePosition = 0;
+constexpr unsigned kKeySequence[] = {'w', 'j', 'x'};
+constexpr int kKeySequenceLength = 3;
+
+constexpr GLdouble kFieldOfView = 60.0;
+constexpr GLdouble kNearPlane = 1.0;
+constexpr GLdouble kFarPlane = 15.0;
+
+} // namespace
+
+CChildView::CChildView(CPlatform& platform) : CWnd(platform) {}
+
+CChildView::~CChildView()
+{
+    // The scene goes first, with its context already deleted by OnDestroy:
+    // its destructor makes no GL call.
+    m_pScene.reset();
+    m_pPalette.reset();
+}
+
+bool CChildView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (!CWnd::PreCreateWindow(cs))
+        return false;
+
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    cs.style &= ~WS_BORDER;
+    WNDCLASSDESC wndClass;
+    wndClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wndClass.cursor = SystemCursor::Arrow;
+    wndClass.background = COLOR_WINDOW + 1;
+    wndClass.hasIcon = false;
+    cs.lpszClass = Platform().RegisterWndClass(wndClass);
+    return true;
+}
+
+int CChildView::OnCreate()
+{
+    CPlatform& platform = Platform();
+    PLATFORM_TRACE(platform, "OnCreate\r\n");
+    if (CWnd::OnCreate() == -1)
+        return -1;
+
+    CClientDC dc(this);
+
+    PIXELFORMATDESCRIPTOR pfd;
+    pfd.nSize = 40;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cDepthBits = 32;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+
+    const int pixelFormat = platform.ChoosePixelFormat(dc.GetSafeHdc(), &pfd);
+    if (pixelFormat == 0) {
+        PLATFORM_TRACE(platform, "ChoosePixelFormat Failed %d\r\n",
+                       static_cast<int>(platform.GetLastError()));
+        return -1;
+    }
+    PLATFORM_TRACE(platform, "Pixel Format %d\r\n", pixelFormat);
+
+    if (!platform.SetPixelFormat(dc.GetSafeHdc(), pixelFormat, &pfd)) {
+        PLATFORM_TRACE(platform, "SetPixelFormat Failed %d\r\n",
+                       static_cast<int>(platform.GetLastError()));
+        return -1;
+    }
+
+    m_hRC = platform.CreateContext(dc.GetSafeHdc());
+    if (m_hRC == nullptr) {
+        PLATFORM_TRACE(platform, "wglCreateContext Failed %x\r\n", platform.GetLastError());
+        return -1;
+    }
+
+    SetupPalette(dc, m_pPalette);
+
+    if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC)) {
+        PLATFORM_TRACE(platform, "wglMakeCurrent Failed %x\r\n", platform.GetLastError());
+        return 0;
+    }
+
+    m_pScene.reset(new CGLDemoScene);
+    m_pScene->Create();
+
+    m_nTimerID = SetTimer(kTimerID, kTimerPeriod);
+    PLATFORM_ASSERT(platform, m_nTimerID != 0);
+
+    // The context stays current; size and paint make it current again anyway.
+    return 0;
+}
+
+void CChildView::OnSize(unsigned nType, int cx, int cy)
+{
+    CPlatform& platform = Platform();
+    PLATFORM_TRACE(platform, "OnSize\r\n");
+    CWnd::OnSize(nType, cx, cy);
+
+    if (cx <= 0 || cy <= 0)
+        return;
+
+    CClientDC dc(this);
+    if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC)) {
+        PLATFORM_TRACE(platform, "wglMakeCurrent Failed %x\r\n", platform.GetLastError());
+        return;
+    }
+
+    const GLdouble aspect = static_cast<GLdouble>(cx) / static_cast<GLdouble>(cy);
+    platform.glMatrixMode(GL_PROJECTION);
+    CheckGLError("MatrixMode");
+    platform.glLoadIdentity();
+    platform.gluPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
+    platform.glViewport(0, 0, cx, cy);
+
+    platform.ReleaseCurrent();
+}
+
+void CChildView::CheckGLError(const char* label)
+{
+    CPlatform& platform = Platform();
+    const GLenum error = platform.glGetError();
+    if (error != GL_NO_ERROR) {
+        PLATFORM_TRACE(platform, "%s had error: #(%d) %s\r\n", label, static_cast<int>(error),
+                       reinterpret_cast<const char*>(platform.gluErrorString(error)));
+    }
+}
+
+void CChildView::OnPaint()
+{
+    CPlatform& platform = Platform();
+    PLATFORM_TRACE(platform, "OnPaint\r\n");
+    CPaintDC dc(this);
+
+    HPALETTE hOldPalette = nullptr;
+    if (m_pPalette) {
+        hOldPalette = dc.SelectPalette(m_pPalette->GetSafeHandle(), false);
+        dc.RealizePalette();
+    }
+
+    if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC))
+        PLATFORM_TRACE(platform, "wglMakeCurrent Failed %x\r\n", platform.GetLastError());
+
+    if (m_pScene)
+        m_pScene->Render();
+
+    platform.SwapBuffers(dc.GetSafeHdc());
+
+    if (m_pPalette)
+        dc.SelectPalette(hOldPalette, false);
+
+    platform.ReleaseCurrent();
+}
+
+void CChildView::OnTimer(std::uintptr_t nIDEvent)
+{
+    PLATFORM_TRACE(Platform(), "CChildView::OnTimer\r\n");
+    // Only our own timer redraws; anything else is dropped, not passed on.
+    if (nIDEvent == m_nTimerID)
+        Invalidate(true);
+}
+
+bool CChildView::OnEraseBkgnd(CDC* /*pDC*/)
+{
+    // The whole client area is redrawn by OpenGL; erasing would only flicker.
+    return true;
+}
+
+void CChildView::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
+{
+    // A mismatch starts over at 0 without trying the character again as the
+    // first of the sequence, so "wwjx" does not count.
+    if (nChar == kKeySequence[keySequencePosition])
+        ++keySequencePosition;
+    else
+        keySequencePosition = 0;
+
+    if (keySequencePosition == kKeySequenceLength) {
+        keySequencePosition = 0;
+        if (m_pScene)
+            m_pScene->ToggleMessage();
+    }
+
+    CWnd::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CChildView::OnDestroy()
+{
+    CPlatform& platform = Platform();
+    PLATFORM_TRACE(platform, "CChildView::OnDestroy\r\n");
+    CWnd::OnDestroy();
+
+    platform.ReleaseCurrent();
+    if (m_hRC != nullptr) {
+        platform.DeleteContext(m_hRC);
+        m_hRC = nullptr;
+    }
+}

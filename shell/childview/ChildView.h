@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Palette.h"
+#include "Wnd.h"
+
+#include <cstdint>
+#include <memory>
+
+class CGLDemoScene;
+
+// The OpenGL view: owns the rendering context, on palette-based formats the
+// logical palette, and the demo scene it shows; redraws on a 50 ms timer.
+class CChildView : public CWnd {
+public:
+    static constexpr std::uintptr_t kTimerID = 123;
+    static constexpr unsigned kTimerPeriod = 50;
+
+    explicit CChildView(CPlatform& platform);
+    ~CChildView() override;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+
+    int OnCreate() override;
+    void OnSize(unsigned nType, int cx, int cy) override;
+    void OnPaint() override;
+    void OnTimer(std::uintptr_t nIDEvent) override;
+    bool OnEraseBkgnd(CDC* pDC) override;
+    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnDestroy() override;
+
+    HGLRC GetContext() const { return m_hRC; }
+    const CPalette* GetPalette() const { return m_pPalette.get(); }
+    CGLDemoScene* GetScene() const { return m_pScene.get(); }
+    std::uintptr_t GetTimerID() const { return m_nTimerID; }
+
+private:
+    void CheckGLError(const char* label);
+
+    HGLRC m_hRC = nullptr;
+    std::unique_ptr<CPalette> m_pPalette;
+    std::unique_ptr<CGLDemoScene> m_pScene;
+    std::uintptr_t m_nTimerID = 0;
+};

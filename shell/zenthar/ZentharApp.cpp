@@ -1,0 +1,152 @@
+#include "ZentharApp.h"
+
+#include "AboutDlg.h"
+#include "DisplayCheck.h"
+#include "MainFrm.h"
+#include "ProgramIcon.h"
+#include "QtPlatform.h"
+#include "Resources.h"
+#include "StringTable.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Holds Qt's messages back while QApplication starts: if Qt gives up, only
+// our one line goes out; otherwise they are passed on afterwards.
+class StartupMessages {
+public:
+    StartupMessages() { previous = qInstallMessageHandler(&Hold); }
+    ~StartupMessages()
+    {
+        qInstallMessageHandler(previous);
+        for (const auto& [type, text] : held)
+            previous(type, QMessageLogContext(), text);
+        held.clear();
+    }
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+private:
+    static void Hold(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            ReportStartupFault("cannot start the window system: " +
+                               text.section(QLatin1Char('\n'), 0, 0).toStdString());
+            std::_Exit(1);
+        }
+        held.emplace_back(type, text);
+    }
+
+    static inline QtMessageHandler previous = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> held;
+};
+
+std::string ViewFailureCause(std::uint32_t error)
+{
+    switch (error) {
+    case CQtPlatform::kErrorNoOpenGL:
+        return "no usable OpenGL context: OpenGL is not available on this display";
+    case CQtPlatform::kErrorNoDoubleBufferedFormat:
+        return "no usable OpenGL context: no double-buffered RGBA pixel format";
+    case CQtPlatform::kErrorContextCreation:
+        return "no usable OpenGL context: the rendering context cannot be created";
+    default: {
+        char code[16];
+        std::snprintf(code, sizeof(code), "%#x", error);
+        return std::string("the OpenGL view cannot be created (error ") + code + ")";
+    }
+    }
+}
+
+} // namespace
+
+void ReportStartupFault(const std::string& cause)
+{
+    std::fprintf(stderr, "zenthar: %s\n", cause.c_str());
+    std::fflush(stderr);
+}
+
+CZentharApp::CZentharApp() = default;
+
+CZentharApp::~CZentharApp() = default;
+
+int CZentharApp::Run(int argc, char** argv)
+{
+    const std::string noDisplay = CheckDisplay();
+    if (!noDisplay.empty()) {
+        ReportStartupFault(noDisplay);
+        return 1;
+    }
+
+    // The program takes no arguments; Qt gets none to interpret either.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    std::unique_ptr<QApplication> application;
+    {
+        StartupMessages hold;
+        application = std::make_unique<QApplication>(qtArgc, qtArgv);
+    }
+    QApplication::setApplicationName(QString::fromStdString(LoadResourceString(AFX_IDS_APP_TITLE)));
+    QApplication::setApplicationVersion(QStringLiteral(ZENTHAR_VERSION));
+    // The settings key; nothing is ever stored under it.
+    QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QApplication::setWindowIcon(ProgramIcon());
+
+    int status = 1;
+    if (InitInstance())
+        status = QApplication::exec();
+    m_pMainWnd.reset();
+    return status;
+}
+
+bool CZentharApp::InitInstance()
+{
+    m_pMainWnd = std::make_unique<CMainFrame>(this);
+    if (!m_pMainWnd->LoadFrame()) {
+        if (m_pMainWnd->GetFailure() == CMainFrame::Failure::StatusBar)
+            ReportStartupFault("the status bar cannot be created");
+        else
+            ReportStartupFault(ViewFailureCause(m_pMainWnd->GetViewError()));
+        m_pMainWnd.reset();
+        return false;
+    }
+    if (QScreen* screen = m_pMainWnd->screen())
+        m_pMainWnd->resize(screen->availableSize() * 2 / 3);
+    m_pMainWnd->show();
+    m_pMainWnd->activateWindow();
+    return true;
+}
+
+bool CZentharApp::OnCmdMsg(unsigned nID)
+{
+    switch (nID) {
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
+    case ID_APP_EXIT:
+        OnAppExit();
+        return true;
+    default:
+        return CCmdTarget::OnCmdMsg(nID);
+    }
+}
+
+void CZentharApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg(m_pMainWnd.get());
+    aboutDlg.DoModal();
+}
+
+void CZentharApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->close();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CmdTarget.h"
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class QApplication;
+
+// The application: checks that a window can be shown, starts Qt, opens the
+// main frame and runs until it closes. Handles About and Exit.
+class CZentharApp : public CCmdTarget {
+public:
+    CZentharApp();
+    ~CZentharApp() override;
+
+    // The program's entry: the exit status. Start-up faults end with one
+    // line on stderr and status 1.
+    int Run(int argc, char** argv);
+
+    // Makes and shows the main frame; false (with the cause on stderr) when
+    // it cannot be made.
+    bool InitInstance();
+
+    bool OnCmdMsg(unsigned nID) override;
+    void OnAppAbout();
+    void OnAppExit();
+
+    CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
+
+private:
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+};
+
+// One line on stderr naming the program and the cause.
+void ReportStartupFault(const std::string& cause);
