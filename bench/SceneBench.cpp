@@ -1,0 +1,77 @@
+#include "OffscreenContext.h"
+#include "cgl/GL.h"
+#include "demoscene/GLDemoScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+// The demo scene on a real headless Mesa context at the window's default size.
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+void SetProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, kWidth / static_cast<double>(kHeight), 1.0, 15.0);
+    glViewport(0, 0, kWidth, kHeight);
+}
+
+// One frame as the window paints it. glFinish stands in for the buffer swap,
+// which waits for the drawing; without it only the queuing of the commands
+// would be timed. llvmpipe rasterises on its own threads, hence real time. The scene runs on
+// through its cycle from iteration to iteration, so the figure is an average over attached and
+// loose quads.
+void BM_Render(benchmark::State& state)
+{
+    CGLDemoScene scene;
+    scene.Create();
+    SetProjection();
+    if (state.range(0) != 0)
+        scene.ToggleMessage();
+    for (auto _ : state) {
+        scene.Render();
+        glFinish();
+    }
+    state.SetLabel(state.range(0) != 0 ? "panel shown" : "panel hidden");
+}
+BENCHMARK(BM_Render)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A fresh scene built each time: the texture image, the panel's list and the
+// 98 sphere quads. The display lists of earlier scenes stay in the context
+// (list names are never reused), and building gets slower as they pile up:
+// few iterations keep the figure close to the program's one Create on a
+// fresh context.
+void BM_Create(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CGLDemoScene scene;
+        scene.Create();
+        glFinish();
+    }
+}
+BENCHMARK(BM_Create)->Iterations(50)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(kWidth, kHeight, &error);
+    if (!context) {
+        std::cerr << "zenthar_bench: no OpenGL context: " << error << '\n';
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "FrameOptions.h"
+
+#include "Numbers.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace {
+
+enum class OptionId { Size, Frames, MessageFrom, Output, Help, Version };
+
+struct OptionSpec {
+    OptionId id;
+    char shortName;
+    const char* longName;
+    bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {OptionId::Size, 's', "size", true},
+    {OptionId::Frames, 'f', "frames", true},
+    {OptionId::MessageFrom, 'm', "message-from", true},
+    {OptionId::Output, 'o', "output", true},
+    {OptionId::Help, 'h', "help", false},
+    {OptionId::Version, 'V', "version", false},
+};
+
+const OptionSpec* FindLong(const std::string& name)
+{
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.longName)
+            return &spec;
+    return nullptr;
+}
+
+const OptionSpec* FindShort(char name)
+{
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.shortName)
+            return &spec;
+    return nullptr;
+}
+
+bool ParseSize(const std::string& text, FrameOptions* options, std::string* error)
+{
+    const std::size_t x = text.find('x');
+    int width = 0;
+    int height = 0;
+    if (x == std::string::npos ||
+        ParseWholeNumber(std::string_view(text).substr(0, x), &width) == NumberStatus::NotANumber ||
+        ParseWholeNumber(std::string_view(text).substr(x + 1), &height) ==
+            NumberStatus::NotANumber) {
+        *error = "bad size '" + text + "': expected WIDTHxHEIGHT, e.g. 640x480";
+        return false;
+    }
+    // A too-large number leaves its side at 0, which fails the range check.
+    if (width < 1 || width > FrameOptions::kMaxSide || height < 1 ||
+        height > FrameOptions::kMaxSide) {
+        *error = "bad size '" + text + "': width and height must be 1 to " +
+                 std::to_string(FrameOptions::kMaxSide);
+        return false;
+    }
+    options->width = width;
+    options->height = height;
+    return true;
+}
+
+bool ParseMessageFrom(const std::string& text, FrameOptions* options, std::string* error)
+{
+    int frame = 0;
+    switch (ParseWholeNumber(text, &frame)) {
+    case NumberStatus::Ok:
+        break;
+    case NumberStatus::NotANumber:
+        *error = "bad frame '" + text + "' for --message-from: expected a frame number";
+        return false;
+    case NumberStatus::TooLarge:
+        *error = "bad frame '" + text + "' for --message-from: too large";
+        return false;
+    }
+    if (frame == 0) {
+        *error = "bad frame '" + text + "' for --message-from: frames are counted from 1";
+        return false;
+    }
+    options->messageFrom = frame;
+    return true;
+}
+
+bool Apply(OptionId id, const std::string& value, ParsedCommandLine* result)
+{
+    FrameOptions& options = result->options;
+    switch (id) {
+    case OptionId::Size:
+        return ParseSize(value, &options, &result->error);
+    case OptionId::Frames:
+        return FrameList::Parse(value, &options.frames, &result->error);
+    case OptionId::MessageFrom:
+        return ParseMessageFrom(value, &options, &result->error);
+    case OptionId::Output:
+        if (value.empty()) {
+            result->error = "the output folder name is empty";
+            return false;
+        }
+        options.outputDir = value;
+        return true;
+    case OptionId::Help:
+        result->action = ParsedCommandLine::Help;
+        return true;
+    case OptionId::Version:
+        // --help wins over --version whatever their order.
+        if (result->action != ParsedCommandLine::Help)
+            result->action = ParsedCommandLine::Version;
+        return true;
+    }
+    return true;
+}
+
+ParsedCommandLine Fail(std::string error)
+{
+    ParsedCommandLine result;
+    result.action = ParsedCommandLine::Error;
+    result.error = std::move(error);
+    return result;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const OptionSpec* spec = nullptr;
+        std::string shownName;
+        bool hasValue = false;
+        std::string value;
+
+        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            const std::size_t equals = arg.find('=');
+            const std::string name =
+                arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+            spec = FindLong(name);
+            shownName = "--" + name;
+            if (spec == nullptr)
+                return Fail("unknown option '" + shownName + "'");
+            if (equals != std::string::npos) {
+                hasValue = true;
+                value = arg.substr(equals + 1);
+            }
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+            spec = FindShort(arg[1]);
+            shownName = arg.substr(0, 2);
+            if (spec == nullptr || (!spec->takesValue && arg.size() > 2))
+                return Fail("unknown option '" + arg + "'");
+            if (arg.size() > 2) {
+                hasValue = true;
+                value = arg.substr(2);
+            }
+        } else if (arg == "--") {
+            continue;
+        } else {
+            return Fail("unexpected argument '" + arg + "'");
+        }
+
+        if (!spec->takesValue && hasValue)
+            return Fail("option '" + shownName + "' takes no value");
+        if (spec->takesValue && !hasValue) {
+            if (i + 1 == args.size())
+                return Fail("option '" + shownName + "' needs a value");
+            value = args[++i];
+        }
+        if (!Apply(spec->id, value, &result))
+            return Fail(result.error);
+    }
+    return result;
+}
+
+const char* UsageText()
+{
+    return "Usage: zenthar-frames [OPTION]...\n"
+           "Render frames of the Zenthar demo scene offscreen and write them as PNG files.\n"
+           "\n"
+           "  -s, --size=WxH        image size in pixels, each side 1 to 8192 (default 640x480)\n"
+           "  -f, --frames=LIST     frames to write, counted from 1 (default 1); LIST is\n"
+           "                        comma-separated numbers and ranges A-B or A-B:STEP,\n"
+           "                        e.g. 1,52,100-200:10\n"
+           "  -m, --message-from=N  show the message panel from frame N on\n"
+           "  -o, --output=DIR      folder for the files, created if missing (default: the\n"
+           "                        current folder)\n"
+           "  -h, --help            print this help and exit\n"
+           "  -V, --version         print the version and exit\n"
+           "\n"
+           "Frame N is the N-th frame the window shows. Every frame up to the last one\n"
+           "asked for is rendered, since each follows from the one before. Files are\n"
+           "named frame-NNNN.png, zero-padded to the digits of the last frame.\n"
+           "\n"
+           "Exit status: 0 on success, 1 when no frame could be rendered or written,\n"
+           "2 for bad options.\n";
+}
