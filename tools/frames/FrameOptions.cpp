@@ -10,14 +10,14 @@ namespace {
 
 enum class OptionId { Size, Frames, MessageFrom, Output, Help, Version };
 
-struct OptionSpec {
+struct OptionInfo {
     OptionId id;
     char shortName;
     const char* longName;
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {OptionId::Size, 's', "size", true},
     {OptionId::Frames, 'f', "frames", true},
     {OptionId::MessageFrom, 'm', "message-from", true},
@@ -26,19 +26,19 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Version, 'V', "version", false},
 };
 
-const OptionSpec* FindLong(const std::string& name)
+const OptionInfo* FindLong(const std::string& name)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.longName)
-            return &spec;
+    for (const OptionInfo& option : kOptions)
+        if (name == option.longName)
+            return &option;
     return nullptr;
 }
 
-const OptionSpec* FindShort(char name)
+const OptionInfo* FindShort(char name)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.shortName)
-            return &spec;
+    for (const OptionInfo& option : kOptions)
+        if (name == option.shortName)
+            return &option;
     return nullptr;
 }
 
@@ -131,7 +131,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     ParsedCommandLine result;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const OptionSpec* spec = nullptr;
+        const OptionInfo* option = nullptr;
         std::string shownName;
         bool hasValue = false;
         std::string value;
@@ -140,18 +140,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             const std::size_t equals = arg.find('=');
             const std::string name =
                 arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-            spec = FindLong(name);
+            option = FindLong(name);
             shownName = "--" + name;
-            if (spec == nullptr)
+            if (option == nullptr)
                 return Fail("unknown option '" + shownName + "'");
             if (equals != std::string::npos) {
                 hasValue = true;
                 value = arg.substr(equals + 1);
             }
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
-            spec = FindShort(arg[1]);
+            option = FindShort(arg[1]);
             shownName = arg.substr(0, 2);
-            if (spec == nullptr || (!spec->takesValue && arg.size() > 2))
+            if (option == nullptr || (!option->takesValue && arg.size() > 2))
                 return Fail("unknown option '" + arg + "'");
             if (arg.size() > 2) {
                 hasValue = true;
@@ -163,14 +163,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             return Fail("unexpected argument '" + arg + "'");
         }
 
-        if (!spec->takesValue && hasValue)
+        if (!option->takesValue && hasValue)
             return Fail("option '" + shownName + "' takes no value");
-        if (spec->takesValue && !hasValue) {
+        if (option->takesValue && !hasValue) {
             if (i + 1 == args.size())
                 return Fail("option '" + shownName + "' needs a value");
             value = args[++i];
         }
-        if (!Apply(spec->id, value, &result))
+        if (!Apply(option->id, value, &result))
             return Fail(result.error);
     }
     return result;
