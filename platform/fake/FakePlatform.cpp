@@ -2,6 +2,8 @@
 
 #include "Wnd.h"
 
+#include <GL/glu.h>
+
 #include <algorithm>
 
 PIXELFORMATDESCRIPTOR CFakePlatform::TrueColourFormat()
@@ -296,26 +298,35 @@ void CFakePlatform::DebugAssertFailed(const char* file, int line)
     assertions.emplace_back(file, line);
 }
 
-void CFakePlatform::glMatrixMode(GLenum)
+void CFakePlatform::glMatrixMode(GLenum mode)
 {
     calls.push_back("glMatrixMode");
+    matrixMode = mode;
+    if (forwardGL)
+        ::glMatrixMode(mode);
 }
 
 void CFakePlatform::glLoadIdentity()
 {
     calls.push_back("glLoadIdentity");
+    if (forwardGL)
+        ::glLoadIdentity();
 }
 
 void CFakePlatform::gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
     calls.push_back("gluPerspective");
     perspective = {fovy, aspect, zNear, zFar};
+    if (forwardGL)
+        ::gluPerspective(fovy, aspect, zNear, zFar);
 }
 
 void CFakePlatform::glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     calls.push_back("glViewport");
     viewport = {x, y, width, height};
+    if (forwardGL)
+        ::glViewport(x, y, width, height);
 }
 
 GLenum CFakePlatform::glGetError()

@@ -11,7 +11,8 @@
 
 // A CPlatform that records what the window asks of it and fails where a test
 // says so. It draws nothing; a test that needs OpenGL behind MakeCurrent
-// sets onMakeCurrent and onReleaseCurrent.
+// sets onMakeCurrent and onReleaseCurrent, and forwardGL to have the GL
+// calls it records made for real as well.
 class CFakePlatform : public CPlatform {
 public:
     struct TraceLine {
@@ -49,6 +50,7 @@ public:
     Script script;
     std::function<void()> onMakeCurrent;
     std::function<void()> onReleaseCurrent;
+    bool forwardGL = false;
 
     // Every call, in order, by name ("GetDC", "glViewport", ...).
     std::vector<std::string> calls;
@@ -58,6 +60,7 @@ public:
     std::vector<WNDCLASSDESC> registeredClasses;
     CREATESTRUCT createdWith;
     PIXELFORMATDESCRIPTOR requested;
+    GLenum matrixMode = 0;
     std::vector<GLdouble> perspective;
     std::vector<GLint> viewport;
     std::map<std::uintptr_t, unsigned> timers;
@@ -68,6 +71,7 @@ public:
     // State the window leaves behind.
     int OpenDCs() const { return openDCs; }
     HGLRC CurrentContext() const { return current; }
+    int MakeCurrentCalls() const { return makeCurrentCalls; }
     int LiveContexts() const { return static_cast<int>(contexts.size()); }
     int LivePalettes() const { return static_cast<int>(palettes.size()); }
     HPALETTE SelectedPalette() const { return selectedPalette; }

@@ -101,3 +101,10 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(const QSurfaceFormat& format)
     pfd.iLayerType = PFD_MAIN_PLANE;
     return probed;
 }
+
+bool OpenGLAvailable()
+{
+    QuietMessages quiet;
+    QOpenGLContext context;
+    return context.create();
+}

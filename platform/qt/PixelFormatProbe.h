@@ -21,3 +21,6 @@ QSurfaceFormat WindowFormat(int depthBits);
 // Nothing when no context can be made or it is not double-buffered RGBA:
 // Qt's GLX path may quietly drop double buffering to meet a depth request.
 std::optional<ProbedPixelFormat> ProbePixelFormat(const QSurfaceFormat& format);
+
+// Whether any OpenGL context at all can be made on this display.
+bool OpenGLAvailable();

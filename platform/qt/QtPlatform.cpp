@@ -160,9 +160,7 @@ int CQtPlatform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
         }
     }
 
-    // Tell "no OpenGL at all" from "no double-buffered RGBA format".
-    QOpenGLContext context;
-    Fail(context.create() ? kErrorNoDoubleBufferedFormat : kErrorNoOpenGL);
+    Fail(OpenGLAvailable() ? kErrorNoDoubleBufferedFormat : kErrorNoOpenGL);
     return 0;
 }
 

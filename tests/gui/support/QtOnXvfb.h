@@ -1,0 +1,37 @@
+#pragma once
+
+#include "XScreen.h"
+#include "XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// For tests that run Qt in the test process: a private X server, the
+// environment the program would see there, and one QApplication on it for
+// the whole run. Set up before the first test, so listing tests needs none.
+class QtOnXvfb : public ::testing::Environment {
+public:
+    QtOnXvfb(int argc, char** argv);
+    void SetUp() override;
+    void TearDown() override;
+
+    static XScreen& Screen() { return *screen; }
+
+private:
+    int argc;
+    char** argv;
+    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<QApplication> application;
+    std::string runtimeDir;
+    static std::unique_ptr<XScreen> screen;
+};
+
+// Lets Qt work until done() holds or timeout passes; done()'s last answer.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+// Lets Qt work for a while.
+void Pump(std::chrono::milliseconds duration);

@@ -1,0 +1,196 @@
+#include "XScreen.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace {
+
+Display* D(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+int ShiftOf(unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+} // namespace
+
+int ScreenImage::Count(const std::function<bool(int r, int g, int b)>& test) const
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        if (test(rgb[i], rgb[i + 1], rgb[i + 2]))
+            ++count;
+    }
+    return count;
+}
+
+bool IsSphereColour(int r, int g, int b)
+{
+    return std::max({r, g, b}) - std::min({r, g, b}) > 60;
+}
+
+bool IsPanelBlue(int r, int g, int b)
+{
+    return b > 40 && b * 2 > 7 * r && b * 5 > 11 * g;
+}
+
+std::unique_ptr<XScreen> XScreen::Open(const std::string& display)
+{
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr)
+        return nullptr;
+    return std::unique_ptr<XScreen>(new XScreen(connection));
+}
+
+XScreen::XScreen(void* display) : display(display) {}
+
+XScreen::~XScreen()
+{
+    XCloseDisplay(D(display));
+}
+
+std::string XScreen::Title(unsigned long window)
+{
+    Display* d = D(display);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(d, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), items);
+        XFree(data);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(d, window, &name) && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool XScreen::IsShown(unsigned long window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(D(display), window, &attributes))
+        return false;
+    return attributes.map_state == IsViewable;
+}
+
+std::optional<unsigned long> XScreen::FindWindow(const std::string& title,
+                                                 std::chrono::milliseconds timeout)
+{
+    Display* d = D(display);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<unsigned long> found;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                if (IsShown(children[i]) && Title(children[i]) == title)
+                    found = children[i];
+            }
+            XFree(children);
+        }
+        if (found)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+WindowRect XScreen::Rect(unsigned long window)
+{
+    Display* d = D(display);
+    XWindowAttributes attributes;
+    WindowRect rect;
+    if (!XGetWindowAttributes(d, window, &attributes))
+        return rect;
+    Window child = 0;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &rect.x, &rect.y, &child);
+    rect.width = attributes.width;
+    rect.height = attributes.height;
+    return rect;
+}
+
+ScreenImage XScreen::Grab(const WindowRect& rect)
+{
+    // From the root window: it holds what is on the screen, embedded OpenGL
+    // windows included, whatever their visual.
+    Display* d = D(display);
+    ScreenImage image;
+    XImage* x =
+        XGetImage(d, DefaultRootWindow(d), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                  static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    if (x == nullptr)
+        return image;
+    image.width = rect.width;
+    image.height = rect.height;
+    image.rgb.reserve(static_cast<std::size_t>(rect.width) * rect.height * 3);
+    const int redShift = ShiftOf(x->red_mask);
+    const int greenShift = ShiftOf(x->green_mask);
+    const int blueShift = ShiftOf(x->blue_mask);
+    for (int y = 0; y < rect.height; ++y) {
+        for (int column = 0; column < rect.width; ++column) {
+            const unsigned long pixel = XGetPixel(x, column, y);
+            image.rgb.push_back(static_cast<std::uint8_t>((pixel & x->red_mask) >> redShift));
+            image.rgb.push_back(static_cast<std::uint8_t>((pixel & x->green_mask) >> greenShift));
+            image.rgb.push_back(static_cast<std::uint8_t>((pixel & x->blue_mask) >> blueShift));
+        }
+    }
+    XDestroyImage(x);
+    return image;
+}
+
+void XScreen::Close(unsigned long window)
+{
+    Display* d = D(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
+}
+
+void XScreen::Focus(unsigned long window)
+{
+    Display* d = D(display);
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    XSync(d, False);
+}
+
+bool XScreen::SetIndicator(const std::string& name, bool on)
+{
+    Display* d = D(display);
+    const Atom atom = XInternAtom(d, name.c_str(), False);
+    const bool done = XkbSetNamedIndicator(d, atom, True, on ? True : False, False, nullptr);
+    XSync(d, False);
+    return done;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A picture of part of the screen, 8-bit RGB, top row first.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    int Count(const std::function<bool(int r, int g, int b)>& test) const;
+};
+
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// An X connection of the test's own: finds top-level windows by title, takes
+// pictures of the screen and talks to windows the way a window manager would.
+// There is no window manager on the test server.
+class XScreen {
+public:
+    // Null when the display cannot be opened.
+    static std::unique_ptr<XScreen> Open(const std::string& display);
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    // The viewable top-level window with this title, waiting up to timeout.
+    std::optional<unsigned long> FindWindow(const std::string& title,
+                                            std::chrono::milliseconds timeout);
+    bool IsShown(unsigned long window);
+    std::string Title(unsigned long window);
+    WindowRect Rect(unsigned long window);
+    ScreenImage Grab(const WindowRect& rect);
+
+    // What a close box does: asks the window to close (WM_DELETE_WINDOW).
+    void Close(unsigned long window);
+    // Gives the window the keyboard focus, as activating it would.
+    void Focus(unsigned long window);
+    // Turns an indicator ("Caps Lock", "Num Lock", "Scroll Lock") on or off.
+    bool SetIndicator(const std::string& name, bool on);
+
+private:
+    explicit XScreen(void* display);
+    void* display;
+};
+
+// Pixels of the lit sphere: strongly coloured, unlike the grey frame.
+bool IsSphereColour(int r, int g, int b);
+// Pixels of the message panel's dark blue ground, a hue the sphere never
+// has (its blue is at most three times its red).
+bool IsPanelBlue(int r, int g, int b);

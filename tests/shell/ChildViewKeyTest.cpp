@@ -1,0 +1,109 @@
+#include "ViewFixture.h"
+
+#include "demoscene/GLDemoScene.h"
+
+namespace {
+
+struct KeySequence {
+    const char* name;
+    const char* typed;
+    bool panelShown;
+};
+
+const KeySequence kSequences[] = {
+    {"InOrder", "wjx", true},         {"RepeatedFirstCharacter", "wwjx", false},
+    {"UpperCase", "WJX", false},      {"Twice", "wjxwjx", false},
+    {"AfterANonMatch", "awjx", true}, {"RestartedInTheMiddle", "wjwjx", false},
+    {"Backwards", "xjw", false},      {"ThreeTimesWithNoise", "wjx.wjx.wjx", true},
+};
+
+void PrintTo(const KeySequence& sequence, std::ostream* os)
+{
+    *os << '"' << sequence.typed << '"';
+}
+
+class ChildViewKeyTest : public ViewTest, public ::testing::WithParamInterface<KeySequence> {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ASSERT_TRUE(CreateView());
+        ASSERT_NE(view->GetScene(), nullptr);
+        ResetKeySequence();
+    }
+};
+
+TEST_P(ChildViewKeyTest, TogglesThePanelOncePerCompletedSequence)
+{
+    const KeySequence& sequence = GetParam();
+    ASSERT_FALSE(view->GetScene()->IsMessageShown());
+
+    Type(sequence.typed);
+
+    EXPECT_EQ(view->GetScene()->IsMessageShown(), sequence.panelShown);
+}
+
+TEST_P(ChildViewKeyTest, PassesEveryCharacterOnAndRequestsNoPaint)
+{
+    const std::string typed = GetParam().typed;
+
+    Type(typed);
+
+    std::string passedOn;
+    for (const auto& [message, code] : platform.defaultMessages) {
+        EXPECT_EQ(message, WindowMessage::Char);
+        passedOn += static_cast<char>(code);
+    }
+    EXPECT_EQ(passedOn, typed);
+    EXPECT_EQ(platform.invalidations, 0);
+    EXPECT_EQ(platform.GLCalls(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChildViewKeyTest, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ChildViewKeyStateTest = ViewTest;
+
+TEST_F(ChildViewKeyStateTest, PositionBelongsToTheProcessNotTheView)
+{
+    ASSERT_TRUE(CreateView());
+    ResetKeySequence();
+    Type("wj");
+    view->DestroyWindow();
+    view.reset();
+
+    CFakePlatform other;
+    other.onMakeCurrent = platform.onMakeCurrent;
+    other.onReleaseCurrent = platform.onReleaseCurrent;
+    CChildView second(other);
+    ASSERT_TRUE(second.Create(kViewStyle, kViewID));
+    second.OnChar('x', 1, 0);
+
+    EXPECT_TRUE(second.GetScene()->IsMessageShown());
+    second.DestroyWindow();
+}
+
+TEST_F(ChildViewKeyStateTest, CompletionWithoutASceneResetsThePositionAndTogglesNothing)
+{
+    platform.script.failMakeCurrent = {1};
+    ASSERT_TRUE(CreateView());
+    ASSERT_EQ(view->GetScene(), nullptr);
+    ResetKeySequence();
+
+    Type("wjx");
+
+    // Had the position not gone back to the start, the next "wjx" would not
+    // complete a sequence on the second view.
+    CFakePlatform other;
+    other.onMakeCurrent = platform.onMakeCurrent;
+    other.onReleaseCurrent = platform.onReleaseCurrent;
+    CChildView second(other);
+    ASSERT_TRUE(second.Create(kViewStyle, kViewID));
+    for (char c : std::string("wjx"))
+        second.OnChar(static_cast<unsigned>(c), 1, 0);
+
+    EXPECT_TRUE(second.GetScene()->IsMessageShown());
+    second.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "ViewFixture.h"
+
+#include "demoscene/GLDemoScene.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+using ChildViewPaintTest = ViewTest;
+
+TEST_F(ChildViewPaintTest, EachPaintRendersOneFrameOfTheSceneAndSwaps)
+{
+    ASSERT_TRUE(CreateView());
+    view->OnSize(SIZE_RESTORED, kWidth, kHeight);
+    ClearRecords();
+
+    view->OnPaint();
+    const std::vector<std::uint8_t> first = Framebuffer();
+    view->OnPaint();
+    const std::vector<std::uint8_t> second = Framebuffer();
+
+    EXPECT_GT(LitPixels(first), 50) << "the sphere is drawn";
+    EXPECT_NE(first, second) << "the second paint is the next animation step";
+    EXPECT_EQ(platform.swaps, 2);
+    EXPECT_THAT(platform.TraceTexts(), ElementsAre("OnPaint\r\n", "OnPaint\r\n"));
+    EXPECT_THAT(
+        CallsAmong(platform,
+                   {"BeginPaint", "MakeCurrent", "SwapBuffers", "ReleaseCurrent", "EndPaint"}),
+        ElementsAre("BeginPaint", "MakeCurrent", "SwapBuffers", "ReleaseCurrent", "EndPaint",
+                    "BeginPaint", "MakeCurrent", "SwapBuffers", "ReleaseCurrent", "EndPaint"));
+    EXPECT_EQ(platform.CallCount("SelectPalette"), 0);
+    EXPECT_EQ(platform.CurrentContext(), nullptr);
+    EXPECT_EQ(platform.OpenDCs(), 0);
+}
+
+TEST_F(ChildViewPaintTest, ViewWithoutSceneSwapsEveryPaintAndRendersNothing)
+{
+    platform.script.errorCode = 0x2ab;
+    platform.script.failMakeCurrent = {1, 3};
+    ASSERT_TRUE(CreateView());
+    ASSERT_EQ(view->GetScene(), nullptr);
+    ClearFramebuffer();
+    ClearRecords();
+
+    view->OnPaint();
+    view->OnPaint();
+
+    EXPECT_EQ(platform.swaps, 2);
+    EXPECT_THAT(platform.TraceTexts(),
+                ElementsAre("OnPaint\r\n", "OnPaint\r\n", "wglMakeCurrent Failed 2ab\r\n"));
+    EXPECT_EQ(LitPixels(Framebuffer()), 0);
+    EXPECT_EQ(platform.OpenDCs(), 0);
+}
+
+TEST_F(ChildViewPaintTest, SelectsAndRealizesThePaletteAroundTheFrame)
+{
+    PIXELFORMATDESCRIPTOR indexed;
+    indexed.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
+    indexed.cColorBits = 8;
+    indexed.cRedBits = 3;
+    indexed.cGreenBits = 3;
+    indexed.cGreenShift = 3;
+    indexed.cBlueBits = 2;
+    indexed.cBlueShift = 6;
+    platform.script.described = indexed;
+    ASSERT_TRUE(CreateView());
+    ASSERT_NE(view->GetPalette(), nullptr);
+    EXPECT_THAT(CallsAmong(platform, {"CreateContext", "CreatePalette", "MakeCurrent"}),
+                ElementsAre("CreateContext", "CreatePalette", "MakeCurrent"));
+    ClearRecords();
+
+    view->OnPaint();
+
+    EXPECT_THAT(CallsAmong(platform, {"BeginPaint", "SelectPalette", "RealizePalette",
+                                      "MakeCurrent", "SwapBuffers", "ReleaseCurrent", "EndPaint"}),
+                ElementsAre("BeginPaint", "SelectPalette", "RealizePalette", "MakeCurrent",
+                            "SwapBuffers", "SelectPalette", "ReleaseCurrent", "EndPaint"));
+    EXPECT_EQ(platform.SelectedPalette(), nullptr) << "the displaced palette is selected back";
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "ViewFixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class ChildViewTimerTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ASSERT_TRUE(CreateView());
+        ClearRecords();
+    }
+};
+
+TEST_F(ChildViewTimerTest, OwnTimerInvalidatesTheWindowWithErasing)
+{
+    view->OnTimer(view->GetTimerID());
+
+    EXPECT_EQ(platform.invalidations, 1);
+    EXPECT_THAT(platform.TraceTexts(), ElementsAre("CChildView::OnTimer\r\n"));
+    EXPECT_TRUE(platform.defaultMessages.empty());
+}
+
+TEST_F(ChildViewTimerTest, ForeignTimerIsTracedAndDroppedWithoutAPaint)
+{
+    view->OnTimer(124);
+    view->OnTimer(1);
+
+    EXPECT_EQ(platform.invalidations, 0);
+    EXPECT_THAT(platform.TraceTexts(),
+                ElementsAre("CChildView::OnTimer\r\n", "CChildView::OnTimer\r\n"));
+    EXPECT_TRUE(platform.defaultMessages.empty()) << "not passed on to default handling";
+}
+
+TEST_F(ChildViewTimerTest, ErasingTheBackgroundDrawsNothingAndSaysItIsDone)
+{
+    EXPECT_TRUE(view->OnEraseBkgnd(nullptr));
+
+    EXPECT_TRUE(platform.calls.empty());
+    EXPECT_TRUE(platform.traces.empty());
+}
+
+} // namespace

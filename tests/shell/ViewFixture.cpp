@@ -1,0 +1,101 @@
+#include "ViewFixture.h"
+
+#include "cgl/GL.h"
+
+#include <algorithm>
+
+std::unique_ptr<OffscreenContext> ViewTest::context;
+std::string ViewTest::error;
+
+void ViewTest::SetUpTestSuite()
+{
+    if (!context)
+        context = OffscreenContext::Create(kWidth, kHeight, &error);
+    OffscreenContext::ReleaseCurrent();
+}
+
+void ViewTest::TearDownTestSuite()
+{
+    context.reset();
+}
+
+void ViewTest::SetUp()
+{
+    ASSERT_NE(context, nullptr) << "no headless OpenGL context: " << error;
+    platform.onMakeCurrent = [] { context->MakeCurrent(); };
+    platform.onReleaseCurrent = [] { OffscreenContext::ReleaseCurrent(); };
+    platform.forwardGL = true;
+    view = std::make_unique<CChildView>(platform);
+}
+
+void ViewTest::TearDown()
+{
+    if (view) {
+        view->DestroyWindow();
+        view.reset();
+    }
+    OffscreenContext::ReleaseCurrent();
+}
+
+bool ViewTest::CreateView()
+{
+    return view->Create(kViewStyle, kViewID);
+}
+
+void ViewTest::ClearRecords()
+{
+    platform.calls.clear();
+    platform.traces.clear();
+    platform.defaultMessages.clear();
+    platform.assertions.clear();
+}
+
+void ViewTest::ResetKeySequence()
+{
+    // Any character that is not 'w' leaves the position at the start.
+    view->OnChar('.', 1, 0);
+    ClearRecords();
+}
+
+void ViewTest::Type(const std::string& characters)
+{
+    for (char c : characters)
+        view->OnChar(static_cast<unsigned char>(c), 1, 0);
+}
+
+std::vector<std::uint8_t> ViewTest::Framebuffer()
+{
+    context->MakeCurrent();
+    std::vector<std::uint8_t> pixels = context->ReadPixels();
+    OffscreenContext::ReleaseCurrent();
+    return pixels;
+}
+
+void ViewTest::ClearFramebuffer()
+{
+    context->MakeCurrent();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OffscreenContext::ReleaseCurrent();
+}
+
+int ViewTest::LitPixels(const std::vector<std::uint8_t>& rgba)
+{
+    int lit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 30)
+            ++lit;
+    }
+    return lit;
+}
+
+std::vector<std::string> CallsAmong(const CFakePlatform& platform,
+                                    const std::vector<std::string>& names)
+{
+    std::vector<std::string> seen;
+    for (const std::string& call : platform.calls) {
+        if (std::find(names.begin(), names.end(), call) != names.end())
+            seen.push_back(call);
+    }
+    return seen;
+}
