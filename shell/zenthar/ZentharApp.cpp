@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QScreen>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,6 +108,12 @@ int CZentharApp::Run(int argc, char** argv)
     if (InitInstance())
         status = QApplication::exec();
     m_pMainWnd.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    // Closing the display (with the application, below) makes Mesa unload
+    // its driver; the leak check at exit could then no longer tell the
+    // driver's own allocations from ours. Check while it is still loaded.
+    __lsan_do_leak_check();
+#endif
     return status;
 }
 

@@ -63,13 +63,14 @@ protected:
     // nothing that would send Qt elsewhere.
     static ChildProcess::Environment BaseEnvironment()
     {
-        return {{"DISPLAY", server->Display()},
-                {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                {"XDG_RUNTIME_DIR", runtimeDir},
-                {"WAYLAND_DISPLAY", std::nullopt},
-                {"QT_QPA_PLATFORM", std::nullopt},
-                {"QT_LOGGING_RULES", std::nullopt},
-                {"TRACE", std::nullopt}};
+        // Under the sanitizer the program needs the tests' suppressions too.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions =
+            std::string(asan != nullptr ? asan : "") + ":suppressions=" ZENTHAR_ASAN_SUPPRESSIONS;
+        return {{"DISPLAY", server->Display()},     {"ASAN_OPTIONS", asanOptions},
+                {"LIBGL_ALWAYS_SOFTWARE", "1"},     {"XDG_RUNTIME_DIR", runtimeDir},
+                {"WAYLAND_DISPLAY", std::nullopt},  {"QT_QPA_PLATFORM", std::nullopt},
+                {"QT_LOGGING_RULES", std::nullopt}, {"TRACE", std::nullopt}};
     }
 
     std::unique_ptr<ChildProcess> Start(ChildProcess::Environment changes = {})

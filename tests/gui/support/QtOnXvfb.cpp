@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 std::unique_ptr<XScreen> QtOnXvfb::screen;
 
 QtOnXvfb::QtOnXvfb(int argc, char** argv) : argc(argc), argv(argv) {}
@@ -32,6 +36,11 @@ void QtOnXvfb::SetUp()
 
 void QtOnXvfb::TearDown()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // As the program does: before the display closes and Mesa unloads its
+    // driver, after which the leak checker could not name its allocations.
+    __lsan_do_leak_check();
+#endif
     application.reset();
     screen.reset();
     server.reset();

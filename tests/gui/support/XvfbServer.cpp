@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +11,6 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-
-extern char** environ;
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;
@@ -30,21 +28,30 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error)
     const std::string fd = std::to_string(fds[1]);
     const char* const args[] = {"Xvfb", "-displayfd", fd.c_str(), "-noreset",     "-nolisten",
                                 "tcp",  "-screen",    "0",        "1280x1024x24", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned =
-        posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(args), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    // Forked, not spawned, so that the server can be told to end with the
+    // test process, also when that process dies without cleaning up. The
+    // test has no other threads yet.
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
-        *error = "cannot run Xvfb (is the xvfb package installed?)";
+        *error = std::string("fork: ") + std::strerror(errno);
         return nullptr;
+    }
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        close(fds[0]);
+        const int devNull = open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            dup2(devNull, STDIN_FILENO);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        execvp(args[0], const_cast<char* const*>(args));
+        _exit(127);
     }
     close(fds[1]);
 
