@@ -193,6 +193,21 @@ TEST_F(ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
     EXPECT_EQ(quads, 98);
 }
 
+TEST_F(ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn)
+{
+    std::unique_ptr<ChildProcess> program =
+        Start({{"QT_XCB_GL_INTEGRATION", "none"}, {"QT_LOGGING_RULES", "zenthar.view.debug=true"}});
+    ASSERT_NE(program, nullptr);
+
+    EXPECT_EQ(program->Wait(20s), 1);
+    EXPECT_THAT(Lines(program->Stderr()),
+                ::testing::ElementsAre("zenthar.view: OnCreate",
+                                       "zenthar.view: ChoosePixelFormat Failed 8193",
+                                       "zenthar.view: CChildView::OnDestroy",
+                                       "zenthar.view: Failed to create view window",
+                                       StartsWith("zenthar: no usable OpenGL context")));
+}
+
 // Start-up faults: one line naming the program and the cause, status 1.
 struct StartupFault {
     const char* name;
