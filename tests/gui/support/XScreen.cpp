@@ -16,6 +16,14 @@ Display* D(void* display)
     return static_cast<Display*>(display);
 }
 
+// Windows come and go while the program starts (Qt makes and drops some of
+// its own); asking about one that has just gone is no reason to end the test,
+// which Xlib's own handler would do.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 int ShiftOf(unsigned long mask)
 {
     int shift = 0;
@@ -53,6 +61,7 @@ std::unique_ptr<XScreen> XScreen::Open(const std::string& display)
     Display* connection = XOpenDisplay(display.c_str());
     if (connection == nullptr)
         return nullptr;
+    XSetErrorHandler(&IgnoreError);
     return std::unique_ptr<XScreen>(new XScreen(connection));
 }
 
