@@ -2,10 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 void CPlatform::TraceF(const char* file, int line, const char* format, ...)
 {
+    if (!IsTraceOn())
+        return;
     std::va_list args;
     va_start(args, format);
     std::va_list again;
@@ -14,9 +15,9 @@ void CPlatform::TraceF(const char* file, int line, const char* format, ...)
     va_end(args);
     std::string text;
     if (length > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, again);
-        text.assign(buffer.data(), static_cast<std::size_t>(length));
+        // vsnprintf writes a terminating NUL, which the string has room for.
+        text.resize(static_cast<std::size_t>(length));
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
     }
     va_end(again);
     Trace(file, line, text);

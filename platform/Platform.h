@@ -69,6 +69,9 @@ public:
     virtual std::uint32_t GetLastError() = 0;
 
     // The debug trace: one text per call, which carries its own line end.
+    // While IsTraceOn is false, TraceF formats nothing: paints and timer
+    // ticks trace on every frame.
+    virtual bool IsTraceOn() const { return true; }
     virtual void Trace(const char* file, int line, const std::string& text) = 0;
     // A failed debug assertion: reported, the program goes on.
     virtual void DebugAssertFailed(const char* file, int line) = 0;

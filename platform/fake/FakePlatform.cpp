@@ -165,7 +165,7 @@ int CFakePlatform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nByte
         return 0;
     if (ppfd != nullptr && nBytes >= sizeof(PIXELFORMATDESCRIPTOR))
         *ppfd = script.described;
-    return std::max(iPixelFormat, 1);
+    return iPixelFormat;
 }
 
 bool CFakePlatform::SwapBuffers(HDC hDC)
@@ -276,10 +276,11 @@ std::uintptr_t CFakePlatform::SetTimer(std::uintptr_t nIDEvent, unsigned nElapse
     return nIDEvent;
 }
 
-void CFakePlatform::InvalidateRect(bool)
+void CFakePlatform::InvalidateRect(bool bErase)
 {
     calls.push_back("InvalidateRect");
     ++invalidations;
+    lastInvalidateErased = bErase;
 }
 
 std::uint32_t CFakePlatform::GetLastError()

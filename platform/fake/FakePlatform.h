@@ -66,6 +66,7 @@ public:
     std::map<std::uintptr_t, unsigned> timers;
     std::vector<LOGPALETTE> createdPalettes;
     int invalidations = 0;
+    bool lastInvalidateErased = false;
     int swaps = 0;
 
     // State the window leaves behind.

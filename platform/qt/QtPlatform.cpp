@@ -333,6 +333,11 @@ void CQtPlatform::InvalidateRect(bool bErase)
     }
 }
 
+bool CQtPlatform::IsTraceOn() const
+{
+    return lcView().isDebugEnabled();
+}
+
 void CQtPlatform::Trace(const char* file, int line, const std::string& text)
 {
     TraceLine(file, line, text);

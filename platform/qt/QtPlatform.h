@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +79,7 @@ public:
     void InvalidateRect(bool bErase) override;
 
     std::uint32_t GetLastError() override { return lastError; }
+    bool IsTraceOn() const override;
     void Trace(const char* file, int line, const std::string& text) override;
     void DebugAssertFailed(const char* file, int line) override;
 

@@ -19,6 +19,7 @@ TEST_F(ChildViewTimerTest, OwnTimerInvalidatesTheWindowWithErasing)
     view->OnTimer(view->GetTimerID());
 
     EXPECT_EQ(platform.invalidations, 1);
+    EXPECT_TRUE(platform.lastInvalidateErased);
     EXPECT_THAT(platform.TraceTexts(), ElementsAre("CChildView::OnTimer\r\n"));
     EXPECT_TRUE(platform.defaultMessages.empty());
 }
