@@ -45,9 +45,9 @@ QSurfaceFormat WindowFormat(int depthBits)
 std::optional<ProbedPixelFormat> ProbePixelFormat(const QSurfaceFormat& format)
 {
     QuietMessages quiet;
-    QOpenGLContext context;
-    context.setFormat(format);
-    if (!context.create())
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(format);
+    if (!context->create())
         return std::nullopt;
 
     QWindow window;
@@ -55,10 +55,10 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(const QSurfaceFormat& format)
     window.setFormat(format);
     window.resize(16, 16);
     window.create();
-    if (window.handle() == nullptr || !context.makeCurrent(&window))
+    if (window.handle() == nullptr || !context->makeCurrent(&window))
         return std::nullopt;
 
-    QOpenGLFunctions* gl = context.functions();
+    QOpenGLFunctions* gl = context->functions();
     GLint red = 0;
     GLint green = 0;
     GLint blue = 0;
@@ -74,7 +74,7 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(const QSurfaceFormat& format)
     gl->glGetIntegerv(GL_STENCIL_BITS, &stencil);
     gl->glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffer);
     const GLenum error = gl->glGetError();
-    context.doneCurrent();
+    context->doneCurrent();
 
     if (error != GL_NO_ERROR || doubleBuffer != GL_TRUE || red <= 0 || green <= 0 || blue <= 0)
         return std::nullopt;
@@ -99,6 +99,7 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(const QSurfaceFormat& format)
     pfd.cDepthBits = Bits(depth);
     pfd.cStencilBits = Bits(stencil);
     pfd.iLayerType = PFD_MAIN_PLANE;
+    probed.context = std::move(context);
     return probed;
 }
 

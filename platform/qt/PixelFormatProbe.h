@@ -2,15 +2,20 @@
 
 #include "PlatformTypes.h"
 
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 
+#include <memory>
 #include <optional>
 
 // A window format that a real double-buffered RGBA context was made for,
-// with what that context reports about itself.
+// with what that context reports about itself. The context is kept so that
+// the first rendering context asked for on this format need not be made
+// again; null once taken.
 struct ProbedPixelFormat {
     QSurfaceFormat format;
     PIXELFORMATDESCRIPTOR described;
+    std::unique_ptr<QOpenGLContext> context;
 };
 
 // The window format Qt is asked for: 8 bits per colour, double-buffered,

@@ -153,9 +153,9 @@ int CQtPlatform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
             depths.push_back(depth);
     }
     for (int depth : depths) {
-        const std::optional<ProbedPixelFormat> probed = ProbePixelFormat(WindowFormat(depth));
+        std::optional<ProbedPixelFormat> probed = ProbePixelFormat(WindowFormat(depth));
         if (probed) {
-            formats.push_back(*probed);
+            formats.push_back(std::move(*probed));
             return static_cast<int>(formats.size());
         }
     }
@@ -221,11 +221,18 @@ HGLRC CQtPlatform::CreateContext(HDC hDC)
         Fail(kErrorInvalidPixelFormat);
         return nullptr;
     }
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(window->format());
-    if (!context->create()) {
-        Fail(kErrorContextCreation);
-        return nullptr;
+    // The probe's context already matches the window's format: making a
+    // second one would cost start-up time for nothing.
+    std::unique_ptr<QOpenGLContext>& probed =
+        formats[static_cast<std::size_t>(pixelFormat - 1)].context;
+    std::unique_ptr<QOpenGLContext> context = std::move(probed);
+    if (!context) {
+        context = std::make_unique<QOpenGLContext>();
+        context->setFormat(window->format());
+        if (!context->create()) {
+            Fail(kErrorContextCreation);
+            return nullptr;
+        }
     }
     contexts.push_back(std::move(context));
     return reinterpret_cast<HGLRC>(contexts.back().get());
