@@ -4,8 +4,8 @@
 #include <string>
 
 // The handful of window-system records and handles the window code is written
-// against. The field names are the ones the window code has always used; the
-// layout is our own and nothing outside this program reads it.
+// against. The names are the ones the window code uses; the layout is our own
+// and nothing outside this program reads it.
 
 // Opaque handles. Each implementation of CPlatform decides what they point
 // at; the window code only stores, passes and compares them.

@@ -4,13 +4,14 @@
 #include "SetupPalette.h"
 #include "demoscene/GLDemoScene.h"
 
+#include <iterator>
+
 namespace {
 
 // Where the user is in typing the hidden sequence. Kept for the process, not
 // the view: a new view picks up where the last one stopped.
-int keySequencePosition = 0;
+std::size_t keySequencePosition = 0;
 constexpr unsigned kKeySequence[] = {'w', 'j', 'x'};
-constexpr int kKeySequenceLength = 3;
 
 constexpr GLdouble kFieldOfView = 60.0;
 constexpr GLdouble kNearPlane = 1.0;
@@ -184,7 +185,7 @@ void CChildView::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
     else
         keySequencePosition = 0;
 
-    if (keySequencePosition == kKeySequenceLength) {
+    if (keySequencePosition == std::size(kKeySequence)) {
         keySequencePosition = 0;
         if (m_pScene)
             m_pScene->ToggleMessage();

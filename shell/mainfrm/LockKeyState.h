@@ -15,6 +15,8 @@ class CLockKeyState {
 public:
     CLockKeyState();
 
+    // False where Read() can never answer, so there is nothing to watch.
+    bool Available() const { return display != nullptr; }
     std::optional<LockKeys> Read() const;
 
 private:

@@ -5,7 +5,6 @@
 #include "Resources.h"
 #include "StatusBar.h"
 #include "StringTable.h"
-#include "TraceChannel.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,7 +12,6 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 

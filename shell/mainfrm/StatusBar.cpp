@@ -24,7 +24,8 @@ bool CStatusBar::SetIndicators(const unsigned* lpIDArray, int nIDCount)
     for (int i = 0; i < nIDCount; ++i) {
         const unsigned id = lpIDArray[i];
         if (id == ID_SEPARATOR) {
-            idleLabel = new QLabel(QString::fromStdString(LoadResourceString(AFX_IDS_IDLEMESSAGE)));
+            auto* idleLabel =
+                new QLabel(QString::fromStdString(LoadResourceString(AFX_IDS_IDLEMESSAGE)));
             addWidget(idleLabel, 1);
             panes.push_back({id, QString(), idleLabel});
             continue;
@@ -40,9 +41,11 @@ bool CStatusBar::SetIndicators(const unsigned* lpIDArray, int nIDCount)
         panes.push_back({id, text, label});
     }
 
-    pollTimer = new QTimer(this);
-    connect(pollTimer, &QTimer::timeout, this, &CStatusBar::UpdateIndicators);
-    pollTimer->start(kPollMilliseconds);
+    if (lockKeys.Available()) {
+        auto* pollTimer = new QTimer(this);
+        connect(pollTimer, &QTimer::timeout, this, &CStatusBar::UpdateIndicators);
+        pollTimer->start(kPollMilliseconds);
+    }
     UpdateIndicators();
     return true;
 }
@@ -60,13 +63,15 @@ QString CStatusBar::PaneText(int nIndex) const
 void CStatusBar::UpdateIndicators()
 {
     const std::optional<LockKeys> keys = lockKeys.Read();
+    if (!keys)
+        return;
     for (Pane& pane : panes) {
         bool on = false;
-        if (keys && pane.id == ID_INDICATOR_CAPS)
+        if (pane.id == ID_INDICATOR_CAPS)
             on = keys->caps;
-        else if (keys && pane.id == ID_INDICATOR_NUM)
+        else if (pane.id == ID_INDICATOR_NUM)
             on = keys->num;
-        else if (keys && pane.id == ID_INDICATOR_SCRL)
+        else if (pane.id == ID_INDICATOR_SCRL)
             on = keys->scroll;
         else
             continue;

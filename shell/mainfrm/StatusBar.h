@@ -7,7 +7,6 @@
 #include <vector>
 
 class QLabel;
-class QTimer;
 
 // The frame's status bar: a message pane that reads "Ready" unless a
 // highlighted menu command shows its prompt, then one pane per lock-key
@@ -36,7 +35,5 @@ private:
     };
 
     std::vector<Pane> panes;
-    QLabel* idleLabel = nullptr;
     CLockKeyState lockKeys;
-    QTimer* pollTimer = nullptr;
 };

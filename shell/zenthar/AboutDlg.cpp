@@ -29,32 +29,26 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     baseUnitX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
     baseUnitY = metrics.height();
 
-    auto* box = new QLabel(QString::fromUtf8(kCopyright), this);
-    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    box->setTextFormat(Qt::PlainText);
-    box->setGeometry(DialogRect(40, 25, 238, 95));
-
-    auto* first = new QLabel(QString::fromUtf8(kLicenceFirst), this);
-    first->setWordWrap(true);
-    first->setTextFormat(Qt::PlainText);
-    first->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    first->setGeometry(DialogRect(43, 41, 223, 38));
-
-    auto* second = new QLabel(QString::fromUtf8(kLicenceSecond), this);
-    second->setWordWrap(true);
-    second->setTextFormat(Qt::PlainText);
-    second->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    second->setGeometry(DialogRect(43, 79, 222, 34));
+    const auto addText = [this](const char* text, QRect rect, Qt::Alignment alignment) {
+        auto* label = new QLabel(QString::fromUtf8(text), this);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(alignment);
+        label->setGeometry(rect);
+        return label;
+    };
+    const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
+    addText(kCopyright, DialogRect(40, 25, 238, 95), topLeft)
+        ->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    addText(kLicenceFirst, DialogRect(43, 41, 223, 38), topLeft)->setWordWrap(true);
+    addText(kLicenceSecond, DialogRect(43, 79, 222, 34), topLeft)->setWordWrap(true);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(ProgramIcon().pixmap(32, 32));
-    icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    icon->setAlignment(topLeft);
     icon->setGeometry(DialogRect(11, 17, 20, 20));
 
-    auto* version = new QLabel(QStringLiteral("Zenthar Version 1.1"), this);
-    version->setTextFormat(Qt::PlainText);
-    version->setGeometry(DialogRect(40, 10, 119, 8));
+    // QLabel's own alignment: one line, centred in its height.
+    addText("Zenthar Version 1.1", DialogRect(40, 10, 119, 8), Qt::AlignLeft | Qt::AlignVCenter);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("button%1").arg(IDOK));

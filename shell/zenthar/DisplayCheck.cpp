@@ -19,9 +19,8 @@ std::string FirstPlatform(const std::string& platforms)
     return first.substr(0, first.find(':'));
 }
 
-std::string CheckX11()
+std::string CheckX11(const std::string& display)
 {
-    const std::string display = Environment("DISPLAY");
     if (display.empty())
         return "no display: DISPLAY is not set";
     Display* connection = XOpenDisplay(display.c_str());
@@ -35,9 +34,10 @@ std::string CheckX11()
 
 std::string CheckDisplay()
 {
+    const std::string display = Environment("DISPLAY");
     const std::string platform = FirstPlatform(Environment("QT_QPA_PLATFORM"));
     if (platform == "xcb")
-        return CheckX11();
+        return CheckX11(display);
     if (platform.rfind("wayland", 0) == 0) {
         if (Environment("WAYLAND_DISPLAY").empty())
             return "no display: WAYLAND_DISPLAY is not set";
@@ -47,9 +47,9 @@ std::string CheckDisplay()
         return std::string();
 
     // Qt's own choice: X11, unless only a Wayland session is there.
-    if (Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty())
+    if (display.empty() && !Environment("WAYLAND_DISPLAY").empty())
         return std::string();
-    if (Environment("DISPLAY").empty())
+    if (display.empty())
         return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return CheckX11();
+    return CheckX11(display);
 }

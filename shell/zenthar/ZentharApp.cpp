@@ -3,7 +3,6 @@
 #include "AboutDlg.h"
 #include "DisplayCheck.h"
 #include "MainFrm.h"
-#include "ProgramIcon.h"
 #include "QtPlatform.h"
 #include "Resources.h"
 #include "StringTable.h"
@@ -102,7 +101,6 @@ int CZentharApp::Run(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(ZENTHAR_VERSION));
     // The settings key; nothing is ever stored under it.
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
-    QApplication::setWindowIcon(ProgramIcon());
 
     int status = 1;
     if (InitInstance())

@@ -2,14 +2,12 @@
 // driven with real key presses and judged from the screen.
 
 #include "ChildProcess.h"
-#include "XScreen.h"
-#include "XvfbServer.h"
+#include "PrivateDisplay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -34,43 +32,30 @@ protected:
     static void SetUpTestSuite()
     {
         std::string error;
-        server = XvfbServer::Start(&error);
-        ASSERT_NE(server, nullptr) << error;
+        display = PrivateDisplay::Start(&error);
+        ASSERT_NE(display, nullptr) << error;
         // For xdotool, which the tests run themselves.
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        screen = XScreen::Open(server->Display());
-        ASSERT_NE(screen, nullptr) << "cannot open " << server->Display();
-        char dir[] = "/tmp/zenthar-runtime-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        runtimeDir = dir;
+        setenv("DISPLAY", display->Name().c_str(), 1);
     }
 
-    static void TearDownTestSuite()
-    {
-        screen.reset();
-        server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(runtimeDir, ignored);
-    }
+    static void TearDownTestSuite() { display.reset(); }
 
-    void SetUp() override
-    {
-        ASSERT_NE(server, nullptr);
-        ASSERT_NE(screen, nullptr);
-    }
+    void SetUp() override { ASSERT_NE(display, nullptr); }
 
-    // What every run gets: our display, software OpenGL, no tracing, and
-    // nothing that would send Qt elsewhere.
+    static XScreen& Screen() { return display->Screen(); }
+
+    // What every run gets: the display's own set-up, and nothing that would
+    // send Qt elsewhere or change what it logs.
     static ChildProcess::Environment BaseEnvironment()
     {
+        ChildProcess::Environment environment = display->Environment();
         // Under the sanitizer the program needs the tests' suppressions too.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asanOptions =
+        environment["ASAN_OPTIONS"] =
             std::string(asan != nullptr ? asan : "") + ":suppressions=" ZENTHAR_ASAN_SUPPRESSIONS;
-        return {{"DISPLAY", server->Display()},     {"ASAN_OPTIONS", asanOptions},
-                {"LIBGL_ALWAYS_SOFTWARE", "1"},     {"XDG_RUNTIME_DIR", runtimeDir},
-                {"WAYLAND_DISPLAY", std::nullopt},  {"QT_QPA_PLATFORM", std::nullopt},
-                {"QT_LOGGING_RULES", std::nullopt}, {"TRACE", std::nullopt}};
+        environment["QT_QPA_PLATFORM"] = std::nullopt;
+        environment["QT_LOGGING_RULES"] = std::nullopt;
+        return environment;
     }
 
     std::unique_ptr<ChildProcess> Start(ChildProcess::Environment changes = {})
@@ -82,89 +67,102 @@ protected:
     }
 
     // The program's main window once it is on the screen and focused.
-    unsigned long MainWindow(ChildProcess& program)
+    unsigned long MainWindow()
     {
-        const std::optional<unsigned long> window = screen->FindWindow("Zenthar", 20s);
-        EXPECT_TRUE(window.has_value()) << "no window; stderr: " << program.Stderr();
-        if (!window)
+        const std::optional<unsigned long> found = Screen().FindWindow("Zenthar", 20s);
+        EXPECT_TRUE(found.has_value()) << "no window; stderr: " << program->Stderr();
+        if (!found)
             return 0;
-        screen->Focus(*window);
-        return *window;
+        Screen().Focus(*found);
+        return *found;
     }
 
-    // Polls the window's picture until test passes; the last count seen.
-    int WaitForPixels(unsigned long window, const std::function<bool(int, int, int)>& colour,
-                      const std::function<bool(int)>& test, std::chrono::milliseconds timeout)
+    // Starts the program (program, window) and waits until its focused main
+    // window shows the sphere's coloured quads.
+    void StartShowingTheSphere(ChildProcess::Environment changes = {})
+    {
+        program = Start(std::move(changes));
+        ASSERT_NE(program, nullptr);
+        window = MainWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitForMoreThan(IsSphereColour, 500, 10s))
+            << "the sphere's coloured quads are on the screen";
+    }
+
+    // Polls the window's picture until more than count pixels have the
+    // colour; fails with the last count seen.
+    ::testing::AssertionResult WaitForMoreThan(const std::function<bool(int, int, int)>& colour,
+                                               int count, std::chrono::milliseconds timeout)
+    {
+        return WaitForPixels(
+            colour, [count](int seen) { return seen > count; }, timeout);
+    }
+
+    // Polls the window's picture until no pixel has the colour.
+    ::testing::AssertionResult WaitForNone(const std::function<bool(int, int, int)>& colour,
+                                           std::chrono::milliseconds timeout)
+    {
+        return WaitForPixels(
+            colour, [](int seen) { return seen == 0; }, timeout);
+    }
+
+    std::unique_ptr<ChildProcess> program;
+    unsigned long window = 0;
+
+private:
+    ::testing::AssertionResult WaitForPixels(const std::function<bool(int, int, int)>& colour,
+                                             const std::function<bool(int)>& test,
+                                             std::chrono::milliseconds timeout)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int count = 0;
         do {
-            count = screen->Grab(screen->Rect(window)).Count(colour);
+            count = Screen().Grab(Screen().Rect(window)).Count(colour);
             if (test(count))
-                return count;
+                return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(50ms);
         } while (std::chrono::steady_clock::now() < deadline);
-        return count;
+        return ::testing::AssertionFailure() << count << " such pixels on the screen";
     }
 
-    static std::unique_ptr<XvfbServer> server;
-    static std::unique_ptr<XScreen> screen;
-    static std::string runtimeDir;
+    static std::unique_ptr<PrivateDisplay> display;
 };
 
-std::unique_ptr<XvfbServer> ProgramGuiTest::server;
-std::unique_ptr<XScreen> ProgramGuiTest::screen;
-std::string ProgramGuiTest::runtimeDir;
+std::unique_ptr<PrivateDisplay> ProgramGuiTest::display;
 
 TEST_F(ProgramGuiTest, MainWindowIsTitledZentharAndItsFirstPaintsShowTheSphere)
 {
-    std::unique_ptr<ChildProcess> program = Start();
-    ASSERT_NE(program, nullptr);
-    const unsigned long window = MainWindow(*program);
-    ASSERT_NE(window, 0u);
+    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere());
 
-    EXPECT_EQ(screen->Title(window), "Zenthar");
-    const int sphere = WaitForPixels(
-        window, IsSphereColour, [](int n) { return n > 500; }, 10s);
-    EXPECT_GT(sphere, 500) << "the sphere's coloured quads are on the screen";
-    EXPECT_EQ(screen->Grab(screen->Rect(window)).Count(IsPanelBlue), 0)
+    EXPECT_EQ(Screen().Title(window), "Zenthar");
+    EXPECT_EQ(Screen().Grab(Screen().Rect(window)).Count(IsPanelBlue), 0)
         << "the message panel starts hidden";
 
-    screen->Close(window);
+    Screen().Close(window);
     EXPECT_EQ(program->Wait(10s), 0);
     EXPECT_EQ(program->Stderr(), "") << "a clean run writes nothing on stderr";
 }
 
 TEST_F(ProgramGuiTest, TypingTheSequenceShowsThePanelAndTypingItAgainHidesIt)
 {
-    std::unique_ptr<ChildProcess> program = Start();
-    ASSERT_NE(program, nullptr);
-    const unsigned long window = MainWindow(*program);
-    ASSERT_NE(window, 0u);
-    ASSERT_GT(WaitForPixels(
-                  window, IsSphereColour, [](int n) { return n > 500; }, 10s),
-              500);
+    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere());
 
     ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
-    EXPECT_GT(WaitForPixels(
-                  window, IsPanelBlue, [](int n) { return n > 1000; }, 5s),
-              1000)
+    EXPECT_TRUE(WaitForMoreThan(IsPanelBlue, 1000, 5s))
         << "the panel's blue ground is on the screen";
 
     ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
-    EXPECT_EQ(WaitForPixels(
-                  window, IsPanelBlue, [](int n) { return n == 0; }, 5s),
-              0);
+    EXPECT_TRUE(WaitForNone(IsPanelBlue, 5s));
 
-    screen->Close(window);
+    Screen().Close(window);
     EXPECT_EQ(program->Wait(10s), 0);
 }
 
 TEST_F(ProgramGuiTest, FileExitEndsTheProgramWithStatusZero)
 {
-    std::unique_ptr<ChildProcess> program = Start();
+    program = Start();
     ASSERT_NE(program, nullptr);
-    ASSERT_NE(MainWindow(*program), 0u);
+    ASSERT_NE(MainWindow(), 0u);
 
     ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+f", "x"}));
 
@@ -174,15 +172,9 @@ TEST_F(ProgramGuiTest, FileExitEndsTheProgramWithStatusZero)
 
 TEST_F(ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
 {
-    std::unique_ptr<ChildProcess> program = Start({{"TRACE", "On"}});
-    ASSERT_NE(program, nullptr);
-    const unsigned long window = MainWindow(*program);
-    ASSERT_NE(window, 0u);
-    ASSERT_GT(WaitForPixels(
-                  window, IsSphereColour, [](int n) { return n > 500; }, 10s),
-              500);
+    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere({{"TRACE", "On"}}));
 
-    screen->Close(window);
+    Screen().Close(window);
     ASSERT_EQ(program->Wait(10s), 0);
 
     int quads = 0;
@@ -195,7 +187,7 @@ TEST_F(ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
 
 TEST_F(ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn)
 {
-    std::unique_ptr<ChildProcess> program =
+    program =
         Start({{"QT_XCB_GL_INTEGRATION", "none"}, {"QT_LOGGING_RULES", "zenthar.view.debug=true"}});
     ASSERT_NE(program, nullptr);
 
@@ -225,7 +217,7 @@ class ProgramStartupFaultGuiTest : public ProgramGuiTest,
 
 TEST_P(ProgramStartupFaultGuiTest, EndsWithOneLineAndStatusOne)
 {
-    std::unique_ptr<ChildProcess> program = Start(GetParam().environment);
+    program = Start(GetParam().environment);
     ASSERT_NE(program, nullptr);
 
     EXPECT_EQ(program->Wait(20s), 1);

@@ -58,8 +58,7 @@ TEST_F(ChildViewDestroyTest, DestroyingTheObjectDeletesTheSceneWithNoContextCurr
 
 TEST_F(ChildViewDestroyTest, DestroyingTheObjectDeletesItsPalette)
 {
-    platform.script.described.dwFlags |= PFD_NEED_PALETTE;
-    platform.script.described.cColorBits = 8;
+    platform.script.described = PaletteFormat(8, 3, 0, 3, 3, 2, 6);
     ASSERT_TRUE(CreateView());
     ASSERT_EQ(platform.LivePalettes(), 1);
     view->DestroyWindow();

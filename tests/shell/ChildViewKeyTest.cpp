@@ -62,7 +62,30 @@ TEST_P(ChildViewKeyTest, PassesEveryCharacterOnAndRequestsNoPaint)
 INSTANTIATE_TEST_SUITE_P(Keys, ChildViewKeyTest, ::testing::ValuesIn(kSequences),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using ChildViewKeyStateTest = ViewTest;
+// A second view, on a fake of its own, drawing into the same headless
+// context as the first.
+class ChildViewKeyStateTest : public ViewTest {
+protected:
+    void TearDown() override
+    {
+        if (second) {
+            second->DestroyWindow();
+            second.reset();
+        }
+        ViewTest::TearDown();
+    }
+
+    bool CreateSecondView()
+    {
+        otherPlatform.onMakeCurrent = platform.onMakeCurrent;
+        otherPlatform.onReleaseCurrent = platform.onReleaseCurrent;
+        second = std::make_unique<CChildView>(otherPlatform);
+        return second->Create(kViewStyle, kViewID);
+    }
+
+    CFakePlatform otherPlatform;
+    std::unique_ptr<CChildView> second;
+};
 
 TEST_F(ChildViewKeyStateTest, PositionBelongsToTheProcessNotTheView)
 {
@@ -72,15 +95,10 @@ TEST_F(ChildViewKeyStateTest, PositionBelongsToTheProcessNotTheView)
     view->DestroyWindow();
     view.reset();
 
-    CFakePlatform other;
-    other.onMakeCurrent = platform.onMakeCurrent;
-    other.onReleaseCurrent = platform.onReleaseCurrent;
-    CChildView second(other);
-    ASSERT_TRUE(second.Create(kViewStyle, kViewID));
-    second.OnChar('x', 1, 0);
+    ASSERT_TRUE(CreateSecondView());
+    second->OnChar('x', 1, 0);
 
-    EXPECT_TRUE(second.GetScene()->IsMessageShown());
-    second.DestroyWindow();
+    EXPECT_TRUE(second->GetScene()->IsMessageShown());
 }
 
 TEST_F(ChildViewKeyStateTest, CompletionWithoutASceneResetsThePositionAndTogglesNothing)
@@ -94,16 +112,11 @@ TEST_F(ChildViewKeyStateTest, CompletionWithoutASceneResetsThePositionAndToggles
 
     // Had the position not gone back to the start, the next "wjx" would not
     // complete a sequence on the second view.
-    CFakePlatform other;
-    other.onMakeCurrent = platform.onMakeCurrent;
-    other.onReleaseCurrent = platform.onReleaseCurrent;
-    CChildView second(other);
-    ASSERT_TRUE(second.Create(kViewStyle, kViewID));
+    ASSERT_TRUE(CreateSecondView());
     for (char c : std::string("wjx"))
-        second.OnChar(static_cast<unsigned>(c), 1, 0);
+        second->OnChar(static_cast<unsigned>(c), 1, 0);
 
-    EXPECT_TRUE(second.GetScene()->IsMessageShown());
-    second.DestroyWindow();
+    EXPECT_TRUE(second->GetScene()->IsMessageShown());
 }
 
 } // namespace

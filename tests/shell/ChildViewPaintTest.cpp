@@ -54,15 +54,7 @@ TEST_F(ChildViewPaintTest, ViewWithoutSceneSwapsEveryPaintAndRendersNothing)
 
 TEST_F(ChildViewPaintTest, SelectsAndRealizesThePaletteAroundTheFrame)
 {
-    PIXELFORMATDESCRIPTOR indexed;
-    indexed.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
-    indexed.cColorBits = 8;
-    indexed.cRedBits = 3;
-    indexed.cGreenBits = 3;
-    indexed.cGreenShift = 3;
-    indexed.cBlueBits = 2;
-    indexed.cBlueShift = 6;
-    platform.script.described = indexed;
+    platform.script.described = PaletteFormat(8, 3, 0, 3, 3, 2, 6);
     ASSERT_TRUE(CreateView());
     ASSERT_NE(view->GetPalette(), nullptr);
     EXPECT_THAT(CallsAmong(platform, {"CreateContext", "CreatePalette", "MakeCurrent"}),

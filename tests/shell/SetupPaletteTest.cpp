@@ -1,6 +1,7 @@
 #include "SetupPalette.h"
 
 #include "FakePlatform.h"
+#include "ViewFixture.h"
 #include "Wnd.h"
 
 #include <gmock/gmock.h>
@@ -56,22 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         Component{0x107, 3, 0, 255}, Component{0x100, 1, 0, 0},
         // widths without a ramp
         Component{0xFF, 0, 0, 0}, Component{0xFF, 4, 0, 0}, Component{0xFF, 8, 0, 0}));
-
-PIXELFORMATDESCRIPTOR PaletteFormat(int colourBits, int redBits, int redShift, int greenBits,
-                                    int greenShift, int blueBits, int blueShift)
-{
-    PIXELFORMATDESCRIPTOR pfd;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = static_cast<std::uint8_t>(colourBits);
-    pfd.cRedBits = static_cast<std::uint8_t>(redBits);
-    pfd.cRedShift = static_cast<std::uint8_t>(redShift);
-    pfd.cGreenBits = static_cast<std::uint8_t>(greenBits);
-    pfd.cGreenShift = static_cast<std::uint8_t>(greenShift);
-    pfd.cBlueBits = static_cast<std::uint8_t>(blueBits);
-    pfd.cBlueShift = static_cast<std::uint8_t>(blueShift);
-    return pfd;
-}
 
 std::tuple<int, int, int, int> Entry(const LOGPALETTE& palette, int i)
 {

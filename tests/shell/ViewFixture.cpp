@@ -89,6 +89,22 @@ int ViewTest::LitPixels(const std::vector<std::uint8_t>& rgba)
     return lit;
 }
 
+PIXELFORMATDESCRIPTOR PaletteFormat(int colourBits, int redBits, int redShift, int greenBits,
+                                    int greenShift, int blueBits, int blueShift)
+{
+    PIXELFORMATDESCRIPTOR pfd;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = static_cast<std::uint8_t>(colourBits);
+    pfd.cRedBits = static_cast<std::uint8_t>(redBits);
+    pfd.cRedShift = static_cast<std::uint8_t>(redShift);
+    pfd.cGreenBits = static_cast<std::uint8_t>(greenBits);
+    pfd.cGreenShift = static_cast<std::uint8_t>(greenShift);
+    pfd.cBlueBits = static_cast<std::uint8_t>(blueBits);
+    pfd.cBlueShift = static_cast<std::uint8_t>(blueShift);
+    return pfd;
+}
+
 std::vector<std::string> CallsAmong(const CFakePlatform& platform,
                                     const std::vector<std::string>& names)
 {

@@ -47,6 +47,10 @@ private:
     static std::string error;
 };
 
+// A pixel format that needs a palette, with the colour fields as given.
+PIXELFORMATDESCRIPTOR PaletteFormat(int colourBits, int redBits, int redShift, int greenBits,
+                                    int greenShift, int blueBits, int blueShift);
+
 // The calls among names that the fake saw, in order.
 std::vector<std::string> CallsAmong(const CFakePlatform& platform,
                                     const std::vector<std::string>& names);

@@ -48,7 +48,6 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>
                                                   const Environment& environment)
 {
     std::unique_ptr<ChildProcess> child(new ChildProcess);
-    child->stdoutPath = TempFile("zenthar-out");
     child->stderrPath = TempFile("zenthar-err");
 
     // The environment is built here, not changed after a fork: the parent
@@ -83,8 +82,7 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, child->stdoutPath.c_str(),
-                                     O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, child->stderrPath.c_str(),
                                      O_WRONLY | O_TRUNC, 0);
     pid_t pid = -1;
@@ -103,7 +101,6 @@ ChildProcess::~ChildProcess()
         int raw = 0;
         waitpid(pid, &raw, 0);
     }
-    unlink(stdoutPath.c_str());
     unlink(stderrPath.c_str());
 }
 
@@ -128,11 +125,6 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return status;
-}
-
-std::string ChildProcess::Stdout() const
-{
-    return ReadFile(stdoutPath);
 }
 
 std::string ChildProcess::Stderr() const

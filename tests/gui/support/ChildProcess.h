@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// A program run by a test, with its standard output and error kept in files.
+// A program run by a test, with its standard error kept in a file (its
+// standard output goes nowhere).
 // Killed on destruction if still running.
 class ChildProcess {
 public:
@@ -26,9 +27,7 @@ public:
     // timeout. A program ended by a signal gives 128 + the signal number.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     bool Running();
-    pid_t Pid() const { return pid; }
 
-    std::string Stdout() const;
     std::string Stderr() const;
 
 private:
@@ -36,7 +35,6 @@ private:
 
     pid_t pid = -1;
     std::optional<int> status;
-    std::string stdoutPath;
     std::string stderrPath;
 };
 

@@ -4,33 +4,29 @@
 #include <QThread>
 
 #include <cstdlib>
-#include <filesystem>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-std::unique_ptr<XScreen> QtOnXvfb::screen;
+std::unique_ptr<PrivateDisplay> QtOnXvfb::display;
 
 QtOnXvfb::QtOnXvfb(int argc, char** argv) : argc(argc), argv(argv) {}
 
 void QtOnXvfb::SetUp()
 {
     std::string error;
-    server = XvfbServer::Start(&error);
-    ASSERT_NE(server, nullptr) << error;
-    char dir[] = "/tmp/zenthar-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    runtimeDir = dir;
+    display = PrivateDisplay::Start(&error);
+    ASSERT_NE(display, nullptr) << error;
 
-    setenv("DISPLAY", server->Display().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("TRACE");
-    screen = XScreen::Open(server->Display());
-    ASSERT_NE(screen, nullptr);
+    ChildProcess::Environment environment = display->Environment();
+    environment["QT_QPA_PLATFORM"] = "xcb";
+    for (const auto& [name, value] : environment) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
     application = std::make_unique<QApplication>(argc, argv);
 }
 
@@ -42,10 +38,7 @@ void QtOnXvfb::TearDown()
     __lsan_do_leak_check();
 #endif
     application.reset();
-    screen.reset();
-    server.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(runtimeDir, ignored);
+    display.reset();
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)

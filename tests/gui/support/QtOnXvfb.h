@@ -1,7 +1,6 @@
 #pragma once
 
-#include "XScreen.h"
-#include "XvfbServer.h"
+#include "PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +19,13 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    static XScreen& Screen() { return *screen; }
+    static XScreen& Screen() { return display->Screen(); }
 
 private:
     int argc;
     char** argv;
-    std::unique_ptr<XvfbServer> server;
     std::unique_ptr<QApplication> application;
-    std::string runtimeDir;
-    static std::unique_ptr<XScreen> screen;
+    static std::unique_ptr<PrivateDisplay> display;
 };
 
 // Lets Qt work until done() holds or timeout passes; done()'s last answer.

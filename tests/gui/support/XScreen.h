@@ -10,8 +10,6 @@
 
 // A picture of part of the screen, 8-bit RGB, top row first.
 struct ScreenImage {
-    int width = 0;
-    int height = 0;
     std::vector<std::uint8_t> rgb;
 
     int Count(const std::function<bool(int r, int g, int b)>& test) const;
