@@ -9,16 +9,18 @@ namespace {
 
 using Registry = std::map<std::string, MotionControlArray>;
 
+// Never destroyed: a control released while the process exits (by a static
+// destructor, after exit() from a fatal assertion) must still find them.
 Registry& LiveRegistry()
 {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 Registry& FinishedRegistry()
 {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 MotionControlArray* Find(Registry& registry, const std::string& className)

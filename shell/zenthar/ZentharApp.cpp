@@ -92,7 +92,6 @@ int CZentharApp::Run(int argc, char** argv)
     // The program takes no arguments; Qt gets none to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    std::unique_ptr<QApplication> application;
     {
         StartupMessages hold;
         application = std::make_unique<QApplication>(qtArgc, qtArgv);
@@ -112,6 +111,8 @@ int CZentharApp::Run(int argc, char** argv)
     // driver's own allocations from ours. Check while it is still loaded.
     __lsan_do_leak_check();
 #endif
+    // Qt holds on to qtArgc, which ends with this function.
+    application.reset();
     return status;
 }
 

@@ -30,6 +30,9 @@ public:
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
 
 private:
+    // Qt and the frame have one owner, which never has static storage:
+    // exit() must leave both alone. The frame goes first.
+    std::unique_ptr<QApplication> application;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
 
