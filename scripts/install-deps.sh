@@ -10,6 +10,7 @@ packages="
   libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core
+  clang libclang-rt-14-dev
 "
 
 missing=""
