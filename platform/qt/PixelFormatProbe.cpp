@@ -1,9 +1,5 @@
 #include "PixelFormatProbe.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QWindow>
-
 namespace {
 
 // Qt's complaints about a format it cannot meet are expected while probing;
@@ -20,86 +16,79 @@ private:
     QtMessageHandler previous;
 };
 
-std::uint8_t Bits(GLint value)
+std::uint8_t Bits(int value)
 {
     return static_cast<std::uint8_t>(value < 0 ? 0 : value);
 }
 
 } // namespace
 
-QSurfaceFormat WindowFormat(int depthBits)
+QSurfaceFormat ContextFormat()
 {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     format.setRedBufferSize(8);
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     format.setAlphaBufferSize(0);
-    format.setDepthBufferSize(depthBits);
+    format.setDepthBufferSize(0);
     format.setStencilBufferSize(0);
     return format;
 }
 
-std::optional<ProbedPixelFormat> ProbePixelFormat(const QSurfaceFormat& format)
+bool MakeContext(QOffscreenSurface& surface, int depthBits,
+                 std::unique_ptr<QOpenGLContext>& context,
+                 std::unique_ptr<CViewFramebuffer>& framebuffer)
 {
     QuietMessages quiet;
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(format);
-    if (!context->create())
-        return std::nullopt;
+    auto made = std::make_unique<QOpenGLContext>();
+    made->setFormat(surface.requestedFormat());
+    if (!made->create() || !made->makeCurrent(&surface))
+        return false;
+    auto buffer = std::make_unique<CViewFramebuffer>();
+    const bool created = buffer->Create(depthBits);
+    made->doneCurrent();
+    if (!created)
+        return false;
+    context = std::move(made);
+    framebuffer = std::move(buffer);
+    return true;
+}
 
-    QWindow window;
-    window.setSurfaceType(QSurface::OpenGLSurface);
-    window.setFormat(format);
-    window.resize(16, 16);
-    window.create();
-    if (window.handle() == nullptr || !context->makeCurrent(&window))
-        return std::nullopt;
-
-    QOpenGLFunctions* gl = context->functions();
-    GLint red = 0;
-    GLint green = 0;
-    GLint blue = 0;
-    GLint alpha = 0;
-    GLint depth = 0;
-    GLint stencil = 0;
-    GLboolean doubleBuffer = GL_FALSE;
-    gl->glGetIntegerv(GL_RED_BITS, &red);
-    gl->glGetIntegerv(GL_GREEN_BITS, &green);
-    gl->glGetIntegerv(GL_BLUE_BITS, &blue);
-    gl->glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    gl->glGetIntegerv(GL_DEPTH_BITS, &depth);
-    gl->glGetIntegerv(GL_STENCIL_BITS, &stencil);
-    gl->glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffer);
-    const GLenum error = gl->glGetError();
-    context->doneCurrent();
-
-    if (error != GL_NO_ERROR || doubleBuffer != GL_TRUE || red <= 0 || green <= 0 || blue <= 0)
-        return std::nullopt;
-    if (format.depthBufferSize() > 0 && depth <= 0)
-        return std::nullopt;
-
+std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits)
+{
+    QuietMessages quiet;
     ProbedPixelFormat probed;
-    probed.format = format;
+    probed.depthBits = depthBits;
+    probed.surface = std::make_unique<QOffscreenSurface>();
+    probed.surface->setFormat(ContextFormat());
+    probed.surface->create();
+    if (!probed.surface->isValid() ||
+        !MakeContext(*probed.surface, depthBits, probed.context, probed.framebuffer))
+        return std::nullopt;
+
+    probed.context->makeCurrent(probed.surface.get());
+    const CViewFramebuffer::Bits bits = probed.framebuffer->ReadBits();
+    probed.context->doneCurrent();
+    if (bits.red <= 0 || bits.green <= 0 || bits.blue <= 0 || bits.depth <= 0)
+        return std::nullopt;
+
     PIXELFORMATDESCRIPTOR& pfd = probed.described;
     pfd.nSize = 40;
     pfd.nVersion = 1;
+    // The framebuffer is the back buffer, the picture on the widget the front.
     pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cRedBits = Bits(red);
-    pfd.cGreenBits = Bits(green);
-    pfd.cBlueBits = Bits(blue);
-    pfd.cColorBits = Bits(red + green + blue);
+    pfd.cRedBits = Bits(bits.red);
+    pfd.cGreenBits = Bits(bits.green);
+    pfd.cBlueBits = Bits(bits.blue);
+    pfd.cColorBits = Bits(bits.red + bits.green + bits.blue);
     pfd.cBlueShift = 0;
     pfd.cGreenShift = pfd.cBlueBits;
     pfd.cRedShift = static_cast<std::uint8_t>(pfd.cBlueBits + pfd.cGreenBits);
-    pfd.cAlphaBits = Bits(alpha);
-    pfd.cDepthBits = Bits(depth);
-    pfd.cStencilBits = Bits(stencil);
+    pfd.cDepthBits = Bits(bits.depth);
     pfd.iLayerType = PFD_MAIN_PLANE;
-    probed.context = std::move(context);
     return probed;
 }
 

@@ -2,11 +2,11 @@
 
 #include "DC.h"
 #include "TraceChannel.h"
-#include "ViewWindow.h"
+#include "ViewFramebuffer.h"
+#include "ViewWidget.h"
 #include "Wnd.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QTimer>
 
@@ -17,7 +17,7 @@
 namespace {
 
 // Depth requests, best first. The request's own depth comes first; below it
-// we settle for less depth rather than for a single buffer.
+// we settle for less depth rather than for no context.
 const int kDepthFallbacks[] = {32, 24, 16};
 
 // The device context that the window's background is erased through.
@@ -37,7 +37,7 @@ CQtPlatform::~CQtPlatform()
     delete window.data();
 }
 
-QWindow* CQtPlatform::Window() const
+QWidget* CQtPlatform::Widget() const
 {
     return window.data();
 }
@@ -60,7 +60,7 @@ bool CQtPlatform::ValidDC(HDC hDC)
     return true;
 }
 
-QOpenGLContext* CQtPlatform::FindContext(HGLRC hRC) const
+CQtPlatform::ViewContext* CQtPlatform::FindContext(HGLRC hRC)
 {
     for (const auto& context : contexts) {
         if (reinterpret_cast<HGLRC>(context.get()) == hRC)
@@ -87,9 +87,7 @@ bool CQtPlatform::CreateWindowHandle(CWnd& wnd, const CREATESTRUCT& cs)
     windowClass = found != classes.end() ? found->second : WNDCLASSDESC();
     clientEdge = (cs.dwExStyle & WS_EX_CLIENTEDGE) != 0;
 
-    window = new CViewWindow(*this);
-    window->setFlags(window->flags() | Qt::WindowDoesNotAcceptFocus |
-                     Qt::WindowTransparentForInput);
+    window = new CViewWidget(*this);
     if (windowClass.cursor == SystemCursor::Arrow)
         window->setCursor(Qt::ArrowCursor);
     sink = &wnd;
@@ -100,7 +98,6 @@ void CQtPlatform::DestroyWindowHandle()
 {
     sink = nullptr;
     timers.clear();
-    updatePending = false;
     delete window.data();
 }
 
@@ -133,10 +130,7 @@ HDC CQtPlatform::BeginPaint()
     return WindowDC();
 }
 
-void CQtPlatform::EndPaint(HDC)
-{
-    updatePending = false;
-}
+void CQtPlatform::EndPaint(HDC) {}
 
 int CQtPlatform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
 {
@@ -153,7 +147,7 @@ int CQtPlatform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
             depths.push_back(depth);
     }
     for (int depth : depths) {
-        std::optional<ProbedPixelFormat> probed = ProbePixelFormat(WindowFormat(depth));
+        std::optional<ProbedPixelFormat> probed = ProbePixelFormat(depth);
         if (probed) {
             formats.push_back(std::move(*probed));
             return static_cast<int>(formats.size());
@@ -171,9 +165,14 @@ bool CQtPlatform::SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDES
     // Like any window, this one gets its pixel format once.
     if (pixelFormat != 0 || iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size()))
         return Fail(kErrorInvalidPixelFormat);
-    window->setFormat(formats[static_cast<std::size_t>(iPixelFormat - 1)].format);
-    window->create();
-    if (window->handle() == nullptr)
+    ProbedPixelFormat& format = formats[static_cast<std::size_t>(iPixelFormat - 1)];
+    surface = std::move(format.surface);
+    if (!surface) {
+        surface = std::make_unique<QOffscreenSurface>();
+        surface->setFormat(ContextFormat());
+        surface->create();
+    }
+    if (!surface->isValid())
         return Fail(kErrorNoNativeWindow);
     pixelFormat = iPixelFormat;
     return true;
@@ -204,12 +203,15 @@ bool CQtPlatform::SwapBuffers(HDC hDC)
 {
     if (!ValidDC(hDC))
         return false;
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (context == nullptr || context->surface() != window.data())
-        context = lastMadeCurrent;
-    if (context == nullptr || !window->isExposed())
-        return false;
-    context->swapBuffers(window.data());
+    // Painting on a widget is only possible inside its paint event.
+    if (!window->InPaint())
+        return Fail(kErrorNotPainting);
+    // With no context of ours current (making it current failed) there is
+    // no new back buffer: the last picture stays.
+    const ViewContext* current = lastMadeCurrent;
+    if (current != nullptr && QOpenGLContext::currentContext() == current->context.get())
+        current->framebuffer->Read(frontBuffer);
+    window->Present(frontBuffer);
     return true;
 }
 
@@ -223,18 +225,16 @@ HGLRC CQtPlatform::CreateContext(HDC hDC)
     }
     // The probe's context already matches the window's format: making a
     // second one would cost start-up time for nothing.
-    std::unique_ptr<QOpenGLContext>& probed =
-        formats[static_cast<std::size_t>(pixelFormat - 1)].context;
-    std::unique_ptr<QOpenGLContext> context = std::move(probed);
-    if (!context) {
-        context = std::make_unique<QOpenGLContext>();
-        context->setFormat(window->format());
-        if (!context->create()) {
-            Fail(kErrorContextCreation);
-            return nullptr;
-        }
+    ProbedPixelFormat& format = formats[static_cast<std::size_t>(pixelFormat - 1)];
+    auto made = std::make_unique<ViewContext>();
+    made->context = std::move(format.context);
+    made->framebuffer = std::move(format.framebuffer);
+    if (!made->context &&
+        !MakeContext(*surface, format.depthBits, made->context, made->framebuffer)) {
+        Fail(kErrorContextCreation);
+        return nullptr;
     }
-    contexts.push_back(std::move(context));
+    contexts.push_back(std::move(made));
     return reinterpret_cast<HGLRC>(contexts.back().get());
 }
 
@@ -242,11 +242,12 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
 {
     if (!ValidDC(hDC))
         return false;
-    QOpenGLContext* context = FindContext(hRC);
+    ViewContext* context = FindContext(hRC);
     if (context == nullptr)
         return Fail(kErrorInvalidHandle);
-    if (!context->makeCurrent(window.data()))
+    if (!context->context->makeCurrent(surface.get()))
         return Fail(kErrorMakeCurrent);
+    context->framebuffer->Bind(window->DeviceSize());
     lastMadeCurrent = context;
     return true;
 }
@@ -265,8 +266,8 @@ bool CQtPlatform::DeleteContext(HGLRC hRC)
     });
     if (found == contexts.end())
         return Fail(kErrorInvalidHandle);
-    if (QOpenGLContext::currentContext() == found->get())
-        (*found)->doneCurrent();
+    if (QOpenGLContext::currentContext() == (*found)->context.get())
+        (*found)->context->doneCurrent();
     if (lastMadeCurrent == found->get())
         lastMadeCurrent = nullptr;
     contexts.erase(found);
@@ -334,10 +335,8 @@ void CQtPlatform::InvalidateRect(bool bErase)
     if (window.isNull())
         return;
     erasePending = erasePending || bErase;
-    if (!updatePending) {
-        updatePending = true;
-        window->requestUpdate();
-    }
+    // Qt folds the requests that pile up before the paint into one.
+    window->update();
 }
 
 bool CQtPlatform::IsTraceOn() const
@@ -397,26 +396,17 @@ void CQtPlatform::WindowResized()
         InvalidateRect(true);
 }
 
-void CQtPlatform::WindowExposed()
-{
-    if (!window.isNull() && window->isExposed())
-        Paint();
-}
-
-void CQtPlatform::UpdateRequested()
-{
-    // A paint since the request has already validated the window.
-    if (updatePending)
-        Paint();
-}
-
 void CQtPlatform::Paint()
 {
-    if (sink == nullptr || window.isNull())
+    if (sink != nullptr && !window.isNull())
+        sink->OnPaint();
+}
+
+void CQtPlatform::CharactersTyped(const QString& text, unsigned scanCode)
+{
+    if (sink == nullptr)
         return;
-    if (!window->isExposed()) {
-        updatePending = false;
-        return;
-    }
-    sink->OnPaint();
+    // One key event is one character for the window, repeated or not.
+    for (char32_t c : text.toUcs4())
+        sink->OnChar(static_cast<unsigned>(c), 1, scanCode & 0xFF);
 }

@@ -3,6 +3,7 @@
 #include "PixelFormatProbe.h"
 #include "Platform.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <cstdint>
@@ -11,19 +12,23 @@
 #include <string>
 #include <vector>
 
+class QOffscreenSurface;
 class QOpenGLContext;
+class QString;
 class QTimer;
-class QWindow;
-class CViewWindow;
+class QWidget;
+class CViewFramebuffer;
+class CViewWidget;
 
-// CPlatform on Qt 6: the window is a QWindow with an OpenGL surface that the
-// frame embeds with QWidget::createWindowContainer; rendering contexts are
-// QOpenGLContexts made current, swapped and released explicitly; the timer
-// is a QTimer; the trace is the "zenthar.view" logging category.
+// CPlatform on Qt 6 Widgets: the window is a plain widget that the frame lays
+// out like any other. A rendering context is a QOpenGLContext on an
+// offscreen surface that draws into a framebuffer object of the window's
+// size, the back buffer; swapping reads it back and paints it on the widget,
+// the front buffer. That works the same on X11 and Wayland and whatever the
+// scale factor. The timer is a QTimer; the trace is the "zenthar.view"
+// logging category.
 //
 // Device contexts have no meaning here: every device context is the window.
-// The window never takes focus or input itself, so that key events reach
-// the widget that embeds it and the frame can pass them on.
 class CQtPlatform : public CPlatform {
 public:
     // GetLastError codes of this implementation.
@@ -36,6 +41,7 @@ public:
         kErrorContextCreation = 0x2005,
         kErrorMakeCurrent = 0x2006,
         kErrorNoTimer = 0x2007,
+        kErrorNotPainting = 0x2008,
     };
 
     CQtPlatform();
@@ -43,7 +49,7 @@ public:
 
     // The view's window, null before CreateWindowHandle and after
     // DestroyWindowHandle.
-    QWindow* Window() const;
+    QWidget* Widget() const;
     // Whether the window asked for a sunken edge.
     bool HasClientEdge() const { return clientEdge; }
 
@@ -91,20 +97,25 @@ public:
     const GLubyte* gluErrorString(GLenum errorCode) override;
 
 private:
-    friend class CViewWindow;
+    friend class CViewWidget;
+
+    // A rendering context with its back buffer.
+    struct ViewContext {
+        std::unique_ptr<QOpenGLContext> context;
+        std::unique_ptr<CViewFramebuffer> framebuffer;
+    };
 
     // Events from the window.
     void WindowResized();
-    void WindowExposed();
-    void UpdateRequested();
     void Paint();
+    void CharactersTyped(const QString& text, unsigned scanCode);
 
     bool ValidDC(HDC hDC);
-    QOpenGLContext* FindContext(HGLRC hRC) const;
+    ViewContext* FindContext(HGLRC hRC);
     HDC WindowDC() const;
     bool Fail(Error error);
 
-    QPointer<CViewWindow> window;
+    QPointer<CViewWidget> window;
     CWnd* sink = nullptr;
     std::map<std::string, WNDCLASSDESC> classes;
     WNDCLASSDESC windowClass;
@@ -112,14 +123,16 @@ private:
 
     std::vector<ProbedPixelFormat> formats;
     int pixelFormat = 0;
-    std::vector<std::unique_ptr<QOpenGLContext>> contexts;
-    QOpenGLContext* lastMadeCurrent = nullptr;
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::vector<std::unique_ptr<ViewContext>> contexts;
+    ViewContext* lastMadeCurrent = nullptr;
+    // What the last swap showed, painted again when a paint has nothing new.
+    QImage frontBuffer;
 
     std::map<HPALETTE, std::unique_ptr<LOGPALETTE>> palettes;
     HPALETTE selectedPalette = nullptr;
 
     std::map<std::uintptr_t, std::unique_ptr<QTimer>> timers;
-    bool updatePending = false;
     bool erasePending = false;
 
     std::uint32_t lastError = 0;

@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -56,21 +55,19 @@ int CMainFrame::OnCreate()
         return -1;
     }
 
-    viewContainer = QWidget::createWindowContainer(viewPlatform.Window());
-    viewContainer->setFocusPolicy(Qt::StrongFocus);
-    viewContainer->installEventFilter(this);
+    QWidget* view = viewPlatform.Widget();
     if (viewPlatform.HasClientEdge()) {
         auto* edge = new QFrame;
         edge->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         auto* layout = new QVBoxLayout(edge);
         layout->setContentsMargins(edge->frameWidth(), edge->frameWidth(), edge->frameWidth(),
                                    edge->frameWidth());
-        layout->addWidget(viewContainer);
+        layout->addWidget(view);
         setCentralWidget(edge);
     } else {
-        setCentralWidget(viewContainer);
+        setCentralWidget(view);
     }
-    viewContainer->setFocus();
+    view->setFocus();
 
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName(QStringLiteral("statusBar%1").arg(AFX_IDW_STATUS_BAR));
@@ -136,8 +133,8 @@ void CMainFrame::OnBarCheck()
 
 void CMainFrame::OnSetFocus()
 {
-    if (viewContainer != nullptr)
-        viewContainer->setFocus(Qt::ActiveWindowFocusReason);
+    if (QWidget* view = viewPlatform.Widget())
+        view->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CMainFrame::changeEvent(QEvent* event)
@@ -153,20 +150,4 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         m_wndView.DestroyWindow();
-}
-
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    // The container would pass its focus on to the embedded window, which
-    // takes none; the container keeps it and hands the characters over.
-    if (watched == viewContainer && event->type() == QEvent::FocusIn)
-        return true;
-    if (watched == viewContainer && event->type() == QEvent::KeyPress && m_wndView.HasWindow()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // One event is one character for the view, repeated or not.
-        const auto flags = static_cast<unsigned>(key->nativeScanCode() & 0xFF);
-        for (char32_t c : key->text().toUcs4())
-            m_wndView.OnChar(static_cast<unsigned>(c), 1, flags);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -35,13 +35,12 @@ public:
 
     CChildView& GetView() { return m_wndView; }
     CStatusBar* GetStatusBar() const { return m_wndStatusBar; }
-    QWidget* GetViewContainer() const { return viewContainer; }
+    QWidget* GetViewWidget() const { return viewPlatform.Widget(); }
 
 protected:
     int OnCreate();
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateMenu();
@@ -54,7 +53,6 @@ private:
     // The view's platform outlives the view, whose palette it deletes.
     CQtPlatform viewPlatform;
     CChildView m_wndView;
-    QWidget* viewContainer = nullptr;
     Failure failure = Failure::None;
     std::uint32_t viewError = 0;
 };

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(FrameGuiTest, ViewHasTheFocusSoTypedCharactersReachIt)
 {
-    EXPECT_EQ(QApplication::focusWidget(), frame->GetViewContainer());
+    EXPECT_EQ(QApplication::focusWidget(), frame->GetViewWidget());
     EXPECT_FALSE(PanelShown());
 
     ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
@@ -200,6 +200,39 @@ INSTANTIATE_TEST_SUITE_P(Keys, FrameAcceleratorGuiTest,
                          ::testing::Values("ctrl+c", "ctrl+v", "alt+BackSpace", "shift+Delete",
                                            "F6", "shift+F6", "ctrl+Insert", "shift+Insert",
                                            "ctrl+x", "ctrl+z"));
+
+// The sequence typed with a modifier held on every key: only plain typing
+// counts, so none of these shows the panel, and plain typing still does.
+class FrameModifiedSequenceGuiTest
+    : public FrameGuiTest,
+      public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(FrameModifiedSequenceGuiTest, DoesNotShowThePanel)
+{
+    std::vector<std::string> args{"key", "--delay", "60"};
+    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    ASSERT_TRUE(Xdotool(args));
+    Pump(300ms);
+    // Alt alone may leave the menu bar highlighted, as it does anywhere.
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
+    EXPECT_TRUE(WaitUntil([this] { return PanelShown(); }, 3s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FrameModifiedSequenceGuiTest,
+    ::testing::Values(std::vector<std::string>{"alt+w", "alt+j", "alt+x"},
+                      std::vector<std::string>{"ctrl+w", "ctrl+j", "ctrl+x"},
+                      std::vector<std::string>{"shift+w", "shift+j", "shift+x"},
+                      std::vector<std::string>{"super+w", "super+j", "super+x"}),
+    [](const auto& info) {
+        const std::string& first = info.param.front();
+        return first.substr(0, first.find('+'));
+    });
 
 // How the about box is closed, from inside its own modal loop.
 enum class CloseBy { OkButton, Return, Escape, CloseBox };

@@ -1,5 +1,6 @@
 // The Qt implementation of the platform layer on a real X server, with a
-// device pixel ratio of 1.5.
+// device pixel ratio of 1.5: formats, contexts and their back buffers, what a
+// swap puts on the screen, sizes, timers, paints and typed characters.
 
 #include "DC.h"
 #include "QtOnXvfb.h"
@@ -10,11 +11,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QWidget>
 #include <QWindow>
 
+#include <functional>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -35,9 +39,16 @@ public:
     void OnPaint() override
     {
         ++paints;
+        if (onPaint)
+            onPaint();
         CWnd::OnPaint();
     }
     void OnTimer(std::uintptr_t nIDEvent) override { timers.push_back(nIDEvent); }
+    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override
+    {
+        characters.push_back(nChar);
+        CWnd::OnChar(nChar, nRepCnt, nFlags);
+    }
     bool OnEraseBkgnd(CDC* pDC) override
     {
         ++erases;
@@ -47,7 +58,9 @@ public:
     std::vector<std::pair<int, int>> sizes;
     int paints = 0;
     std::vector<std::uintptr_t> timers;
+    std::vector<unsigned> characters;
     int erases = 0;
+    std::function<void()> onPaint;
 };
 
 class QtPlatformGuiTest : public ::testing::Test {
@@ -79,9 +92,16 @@ protected:
         const int format = platform.ChoosePixelFormat(hDC, &request);
         ASSERT_GT(format, 0);
         ASSERT_TRUE(platform.SetPixelFormat(hDC, format, &request));
-        platform.Window()->resize(200, 100);
-        platform.Window()->show();
-        ASSERT_TRUE(WaitUntil([this] { return platform.Window()->isExposed(); }, 5s));
+        ShowWindow();
+    }
+
+    void ShowWindow()
+    {
+        platform.Widget()->resize(200, 100);
+        platform.Widget()->show();
+        ASSERT_TRUE(WaitUntil(
+            [this] { return platform.Widget()->windowHandle()->isExposed() && wnd.paints > 0; },
+            5s));
     }
 
     CQtPlatform platform;
@@ -112,23 +132,74 @@ TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)
     ASSERT_NE(hRC, nullptr);
     ASSERT_TRUE(platform.MakeCurrent(hDC, hRC));
     QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
-    GLboolean doubleBuffer = GL_FALSE;
+    GLint red = 0;
     GLint depth = 0;
-    gl->glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffer);
+    gl->glGetIntegerv(GL_RED_BITS, &red);
     gl->glGetIntegerv(GL_DEPTH_BITS, &depth);
-    EXPECT_EQ(doubleBuffer, GL_TRUE);
+    EXPECT_EQ(red, described.cRedBits);
     EXPECT_EQ(depth, described.cDepthBits);
     EXPECT_TRUE(platform.ReleaseCurrent());
     EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
     EXPECT_TRUE(platform.DeleteContext(hRC));
 }
 
+// Each paint fills the window's viewport, in the size the window was last
+// told, red on the left half and green on the right. A back buffer of any
+// other size than the window's would move the edge or leave a strip.
+TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
+{
+    const int format = platform.ChoosePixelFormat(hDC, &request);
+    ASSERT_TRUE(platform.SetPixelFormat(hDC, format, &request));
+    const HGLRC hRC = platform.CreateContext(hDC);
+    ASSERT_NE(hRC, nullptr);
+    int swaps = 0;
+    wnd.onPaint = [&] {
+        ASSERT_TRUE(platform.MakeCurrent(hDC, hRC));
+        ASSERT_FALSE(wnd.sizes.empty());
+        glViewport(0, 0, wnd.sizes.back().first, wnd.sizes.back().second);
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(0.0f, 1.0f, 0.0f);
+        glRectf(0.0f, -1.0f, 1.0f, 1.0f);
+        if (platform.SwapBuffers(hDC))
+            ++swaps;
+        platform.ReleaseCurrent();
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    // A size that does not scale to whole device pixels.
+    platform.Widget()->resize(201, 101);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !wnd.sizes.empty() && wnd.sizes.back().first == 302 && swaps >= 2; }, 3s));
+    Pump(200ms);
+
+    const WindowRect onScreen = QtOnXvfb::Screen().Rect(platform.Widget()->winId());
+    ASSERT_EQ(onScreen.width, 302);
+    ASSERT_EQ(onScreen.height, 152);
+    const ScreenImage picture = QtOnXvfb::Screen().Grab(onScreen);
+    int misplaced = 0;
+    for (int y = 0; y < onScreen.height; ++y) {
+        for (int x = 0; x < onScreen.width; ++x) {
+            const std::uint8_t* pixel =
+                &picture.rgb[3 * static_cast<std::size_t>(y * onScreen.width + x)];
+            const bool red = pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0;
+            const bool green = pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
+            if (!(x < 151 ? red : green))
+                ++misplaced;
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << "pixels of the 302 x 152 window off their half's colour";
+
+    EXPECT_FALSE(platform.SwapBuffers(hDC)) << "there is nothing to paint on outside a paint";
+    EXPECT_EQ(platform.GetLastError(), CQtPlatform::kErrorNotPainting);
+    platform.DeleteContext(hRC);
+}
+
 TEST_F(QtPlatformGuiTest, SizesAreInDevicePixels)
 {
     SetUpWindow();
-    ASSERT_DOUBLE_EQ(platform.Window()->devicePixelRatio(), 1.5);
+    ASSERT_DOUBLE_EQ(platform.Widget()->devicePixelRatioF(), 1.5);
 
-    platform.Window()->resize(201, 101);
+    platform.Widget()->resize(201, 101);
 
     ASSERT_TRUE(
         WaitUntil([this] { return !wnd.sizes.empty() && wnd.sizes.back().first == 302; }, 3s));
@@ -179,6 +250,45 @@ TEST_F(QtPlatformGuiTest, RefusesHandlesItNeverGaveOut)
     EXPECT_FALSE(platform.DeleteContext(unknown));
     EXPECT_FALSE(platform.DeleteObject(reinterpret_cast<HPALETTE>(&request)));
 }
+
+// Key presses on the window, and the characters they give it.
+struct KeyCase {
+    const char* name;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    std::vector<unsigned> characters;
+};
+
+void PrintTo(const KeyCase& keyCase, std::ostream* os)
+{
+    *os << keyCase.name;
+}
+
+class QtPlatformKeyGuiTest : public QtPlatformGuiTest,
+                             public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(QtPlatformKeyGuiTest, OnlyPlainTypingGivesCharacters)
+{
+    const KeyCase& keyCase = GetParam();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_W, keyCase.modifiers,
+                    QString::fromUtf8(keyCase.text));
+    QCoreApplication::sendEvent(platform.Widget(), &press);
+
+    EXPECT_EQ(wnd.characters, keyCase.characters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QtPlatformKeyGuiTest,
+    ::testing::Values(KeyCase{"Plain", Qt::NoModifier, "w", {'w'}},
+                      KeyCase{"Shift", Qt::ShiftModifier, "W", {'W'}},
+                      KeyCase{"Keypad", Qt::KeypadModifier, "7", {'7'}},
+                      KeyCase{"TwoCharactersInOneEvent", Qt::NoModifier, "wj", {'w', 'j'}},
+                      KeyCase{"Alt", Qt::AltModifier, "w", {}},
+                      KeyCase{"Ctrl", Qt::ControlModifier, "\x17", {}},
+                      KeyCase{"Meta", Qt::MetaModifier, "w", {}},
+                      KeyCase{"ShiftAlt", Qt::ShiftModifier | Qt::AltModifier, "W", {}},
+                      KeyCase{"NoText", Qt::NoModifier, "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Trace lines as Qt logging messages.
 struct Logged {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class CQtPlatform;
+
+// The view's window: a plain widget in the frame's layout, so that it shows
+// wherever the rest of the frame does (an embedded native OpenGL window gets
+// no expose events on Wayland). Its size, paint and key events go to the
+// platform that owns it; rendering happens off screen and Present puts the
+// finished picture on the widget.
+class CViewWidget : public QWidget {
+public:
+    explicit CViewWidget(CQtPlatform& platform);
+
+    // The size in device pixels, which may be a fractional multiple of the
+    // size in logical pixels.
+    QSize DeviceSize() const;
+    // Whether a paint event is being handled: only then can Present draw.
+    bool InPaint() const { return inPaint; }
+    // Draws picture over the whole widget, scaled to fit if a rounding of the
+    // device size left it a pixel off. Only while InPaint.
+    void Present(const QImage& picture);
+
+    // Only plain typed characters count as characters: with Ctrl, Alt or
+    // Meta held a key is a shortcut or a menu mnemonic.
+    static bool IsTypedCharacter(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CQtPlatform& platform;
+    bool inPaint = false;
+};
