@@ -1,7 +1,12 @@
+// Writing a list of frames to files: which frames are written, that a file
+// holds exactly the rendered pixels, and how a write that fails ends the job.
+// Each test renders on the shared headless context into a folder of its own.
+
 #include "FrameJob.h"
 #include "FrameImage.h"
 #include "FrameRenderer.h"
 #include "FramesContext.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +25,7 @@ protected:
         std::string error;
         context = FramesContext::Get(&error);
         ASSERT_NE(context, nullptr) << "no headless OpenGL context: " << error;
-        folder = fs::path(::testing::TempDir()) /
-                 ("frame-job-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
     }
-
-    void TearDown() override { fs::remove_all(folder); }
 
     std::set<std::string> WrittenFiles() const
     {
@@ -38,7 +36,8 @@ protected:
     }
 
     OffscreenContext* context = nullptr;
-    fs::path folder;
+    TempDir temp{"zenthar-frame-job"};
+    const fs::path folder{temp.Path()};
 };
 
 TEST_F(FrameJobTest, WritesTheListedFramesAndRendersNoFurther)

@@ -3,10 +3,12 @@
 #include "FramesContext.h"
 #include "PngFile.h"
 #include "SceneGeometry.h"
+#include "TempDir.h"
 #include "demoscene/MessageImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -83,9 +85,12 @@ protected:
         if (!HasFailure())
             return;
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string stem = std::string("zenthar-") + test->test_suite_name() + "." + test->name();
+        std::replace(stem.begin(), stem.end(), '/', '_');
+        TempDir kept(stem);
+        kept.Keep();
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            const std::string path = ::testing::TempDir() + test->test_suite_name() + "." +
-                                     test->name() + "-" + std::to_string(i + 1) + ".png";
+            const std::string path = kept.File("frame-" + std::to_string(i + 1) + ".png");
             std::string error;
             if (WritePng(path, frames[i].width, frames[i].height, frames[i].rgba, &error))
                 std::cout << "rendered frame written to " << path << '\n';

@@ -1,4 +1,9 @@
+// Runs the built zenthar-frames program as a user would: its files, its help,
+// its one-line refusals and its status. Each test keeps the program's output
+// and files in a temporary folder of its own.
+
 #include "FrameImage.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +17,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// Runs the built zenthar-frames program as a user would.
 
 namespace {
 
@@ -43,17 +46,6 @@ std::string Slurp(const fs::path& path)
 
 class FramesToolTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::path(::testing::TempDir()) /
-                 ("frames-tool-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-
-    void TearDown() override { fs::remove_all(folder); }
-
     RunResult Run(const std::vector<std::string>& args, const std::string& environment = "") const
     {
         std::string command = environment + " " + Quote(ZENTHAR_FRAMES_TOOL);
@@ -70,7 +62,8 @@ protected:
         return result;
     }
 
-    fs::path folder;
+    TempDir temp{"zenthar-frames-tool"};
+    const fs::path folder{temp.Path()};
 };
 
 TEST_F(FramesToolTest, WritesTheAskedFramesAtTheAskedSize)

@@ -1,4 +1,9 @@
+// Names of the frame files and the making of the output folder. The names
+// come from a table of frame numbers and last frames; the folder cases run in
+// a fresh temporary folder of each test's own.
+
 #include "OutputFiles.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +32,8 @@ TEST(OutputFilesTest, FileNamesArePaddedToTheLastFrame)
 
 class OutputFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::path(::testing::TempDir()) / "output-folder-test";
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    fs::path root;
+    TempDir temp{"zenthar-output-folder"};
+    const fs::path root{temp.Path()};
 };
 
 TEST_F(OutputFolderTest, MakesMissingFoldersAndKeepsExistingOnes)

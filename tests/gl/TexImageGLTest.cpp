@@ -1,6 +1,7 @@
 #include "BmpFile.h"
 #include "DeathGLTest.h"
 #include "GLTestContext.h"
+#include "TempDir.h"
 #include "cgl/GL.h"
 #include "cgl/GLTexImage.h"
 #include "demoscene/MessageImage.h"
@@ -251,15 +252,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TexImageFatalGLTest, ::testing::ValuesIn(kBadCas
 
 // The assertion line written by LoadBMP on these bytes, caught in a death
 // test child whose standard error goes to a file. The file name is fixed by
-// the parent and passed down in the environment, since the child re-runs the
-// test body.
+// the parent, in a folder of its own, and passed down in the environment,
+// since the child re-runs the test body.
 std::string FatalLine(const std::vector<unsigned char>& bytes)
 {
     const char* const variable = "ZENTHAR_TEST_FATAL_OUTPUT";
     if (std::getenv(variable) == nullptr) {
-        const std::string path =
-            ::testing::TempDir() + "zenthar-fatal-" + std::to_string(getpid()) + ".txt";
-        setenv(variable, path.c_str(), 1);
+        static const TempDir folder("zenthar-fatal");
+        setenv(variable, folder.File("stderr.txt").c_str(), 1);
     }
     const std::string path = std::getenv(variable);
     EXPECT_EXIT(

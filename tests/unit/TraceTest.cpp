@@ -1,10 +1,11 @@
-// The trace stream's exact text, its switch, and where it writes.
+// The trace stream's exact text, its switch, and where it writes. Files it
+// writes go to a temporary folder of each test's own.
 
 #include "tracing/Trace.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -44,11 +44,6 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string TempPath(const char* name)
-{
-    return ::testing::TempDir() + name + std::to_string(getpid());
 }
 
 void WriteNestedScopes(CTrace& trace)
@@ -150,7 +145,8 @@ TEST(TraceTest, StandardOutputNamesGoToStdout)
 
 TEST(TraceTest, OtherNamesAreFilesAndAreEmptiedOnOpen)
 {
-    const std::string path = TempPath("STDOUT");
+    const TempDir temp("zenthar-trace");
+    const std::string path = temp.File("STDOUT");
     std::ofstream(path) << "old contents that must go\n";
     {
         std::stringbuf errors;
@@ -160,13 +156,13 @@ TEST(TraceTest, OtherNamesAreFilesAndAreEmptiedOnOpen)
         TraceScope scope(trace, "file");
     }
     EXPECT_EQ(ReadFile(path), "+-BEGIN file\n+-END \n");
-    std::remove(path.c_str());
 }
 
 TEST(TraceTest, SwitchingFilesClosesTheFirst)
 {
-    const std::string first = TempPath("first");
-    const std::string second = TempPath("second");
+    const TempDir temp("zenthar-trace");
+    const std::string first = temp.File("first");
+    const std::string second = temp.File("second");
     std::stringbuf errors;
     CTrace trace(&errors);
     trace.On();
@@ -176,8 +172,6 @@ TEST(TraceTest, SwitchingFilesClosesTheFirst)
     trace << "two" << std::endl;
     EXPECT_EQ(ReadFile(first), "one\n");
     EXPECT_EQ(ReadFile(second), "two\n");
-    std::remove(first.c_str());
-    std::remove(second.c_str());
 }
 
 TEST(TraceTest, UnopenableFileKeepsAnOpenStandardTarget)
@@ -193,7 +187,8 @@ TEST(TraceTest, UnopenableFileKeepsAnOpenStandardTarget)
 
 TEST(TraceTest, UnopenableFileAfterOwnFileFallsBackToStderr)
 {
-    const std::string path = TempPath("closed");
+    const TempDir temp("zenthar-trace");
+    const std::string path = temp.File("closed");
     std::stringbuf previous;
     CTrace trace(&previous);
     trace.On();
@@ -206,7 +201,6 @@ TEST(TraceTest, UnopenableFileAfterOwnFileFallsBackToStderr)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "after\n");
     EXPECT_EQ(ReadFile(path), "in file\n");
     EXPECT_EQ(previous.str(), "");
-    std::remove(path.c_str());
 }
 
 TEST(TraceTest, TheProgramsTraceWritesThroughStderr)
