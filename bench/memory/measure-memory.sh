@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Runs the desktop program on a private Xvfb for a number of minutes and
+# reports its resident memory over time: a table of samples of VmRSS, then
+# the first, last and peak figures, VmHWM at the end and the growth per
+# minute. Not a test; run by hand:
+#
+#   bench/memory/measure-memory.sh MINUTES [INTERVAL-SECONDS] [PROGRAM]
+#
+# INTERVAL defaults to 10 seconds, PROGRAM to build/shell/zenthar. OpenGL is
+# Mesa's software renderer, as in the GUI tests. Needs Xvfb, xdpyinfo and
+# xdotool.
+set -euo pipefail
+
+usage() {
+    echo "usage: measure-memory.sh MINUTES [INTERVAL-SECONDS] [PROGRAM]" >&2
+    exit 2
+}
+[ $# -ge 1 ] && [ $# -le 3 ] || usage
+minutes="$1"
+interval="${2:-10}"
+program="${3:-$(dirname "$0")/../../build/shell/zenthar}"
+[[ "$minutes" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
+[[ "$interval" =~ ^[0-9]+([.][0-9]+)?$ ]] && awk -v i="$interval" 'BEGIN { exit !(i > 0) }' || usage
+[ -x "$program" ] || { echo "measure-memory: no program at $program (build it first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+stop() {
+    local pid="$1"
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+    stop "$program_pid"
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A display number nobody uses: no server answers on it and no lock file
+# claims it. Another Xvfb may still take it first, so a server that dies at
+# once sends the search on to the next number.
+tmp_dir=$(dirname "$(mktemp -u)")
+number=71
+display=""
+for _ in $(seq 20); do
+    while xdpyinfo -display ":$number" >/dev/null 2>&1 || [ -e "$tmp_dir/.X$number-lock" ] ||
+        [ -e "/tmp/.X11-unix/X$number" ]; do
+        number=$((number + 1))
+    done
+    # The program sizes its window to two thirds of the screen: 640 x 480.
+    Xvfb ":$number" -noreset -nolisten tcp -screen 0 960x720x24 >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        xdpyinfo -display ":$number" >/dev/null 2>&1 && { display=":$number"; break; }
+        sleep 0.05
+    done
+    [ -n "$display" ] && break
+    stop "$xvfb_pid"
+    xvfb_pid=""
+    number=$((number + 1))
+done
+[ -n "$display" ] || { echo "measure-memory: no Xvfb could be started" >&2; exit 1; }
+mkdir -m 700 "$work/runtime"
+
+env -u WAYLAND_DISPLAY -u TRACE DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 \
+    XDG_RUNTIME_DIR="$work/runtime" "$program" >/dev/null 2>"$work/stderr" &
+program_pid=$!
+
+# Samples start once the window is up, so that start-up is not counted as
+# growth.
+if ! DISPLAY="$display" timeout 20 xdotool search --sync --onlyvisible --name 'Zenthar' \
+    >/dev/null 2>&1; then
+    echo "measure-memory: no window within 20 s" >&2
+    cat "$work/stderr" >&2
+    exit 1
+fi
+sleep 1
+
+status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$program_pid/status"; }
+
+echo "# $program on $display, $minutes min, a sample every $interval s"
+printf '%8s %12s\n' "seconds" "VmRSS KiB"
+samples="$work/samples"
+: >"$samples"
+start=$EPOCHREALTIME
+end=$(awk -v s="$start" -v m="$minutes" 'BEGIN { printf "%.6f", s + 60 * m }')
+next_at=$start
+while :; do
+    kill -0 "$program_pid" 2>/dev/null || {
+        echo "measure-memory: the program ended early" >&2
+        cat "$work/stderr" >&2
+        exit 1
+    }
+    now=$EPOCHREALTIME
+    rss=$(status_kb VmRSS)
+    elapsed=$(awk -v a="$start" -v b="$now" 'BEGIN { printf "%.1f", b - a }')
+    echo "$elapsed $rss" >>"$samples"
+    printf '%8s %12s\n' "$elapsed" "$rss"
+    next_at=$(awk -v t="$next_at" -v i="$interval" 'BEGIN { printf "%.6f", t + i }')
+    awk -v t="$next_at" -v e="$end" 'BEGIN { exit !(t > e + 0.001) }' && break
+    delay=$(awk -v t="$next_at" -v n="$EPOCHREALTIME" 'BEGIN { d = t - n; printf "%.3f", (d > 0 ? d : 0) }')
+    sleep "$delay"
+done
+hwm=$(status_kb VmHWM)
+
+# Growth two ways: last minus first over the time between them, and the
+# slope of a least-squares line through every sample (less swayed by where
+# the first and last samples happen to fall).
+awk -v hwm="$hwm" '
+    { t[NR] = $1; r[NR] = $2; if ($2 > peak) peak = $2 }
+    END {
+        n = NR
+        for (i = 1; i <= n; ++i) { st += t[i]; sr += r[i] }
+        mt = st / n; mr = sr / n
+        for (i = 1; i <= n; ++i) { num += (t[i] - mt) * (r[i] - mr); den += (t[i] - mt) ^ 2 }
+        span = t[n] - t[1]
+        printf "samples %d over %.0f s\n", n, span
+        printf "VmRSS first %d KiB, last %d KiB, peak %d KiB; VmHWM at the end %d KiB\n",
+            r[1], r[n], peak, hwm
+        if (span > 0)
+            printf "growth per minute: %+.1f KiB (last - first), %+.1f KiB (least squares)\n",
+                60 * (r[n] - r[1]) / span, (den > 0 ? 60 * num / den : 0)
+    }' "$samples"
