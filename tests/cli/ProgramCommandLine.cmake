@@ -1,0 +1,38 @@
+# The built program asked for help, for its version and given bad arguments
+# with no display at all: each run must end with the exact status and its
+# text on the right stream only, before anything looks for a window system.
+# Run by ctest as: cmake -DPROGRAM=<zenthar> -DVERSION=<x.y.z> -P <this file>
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+unset(ENV{QT_QPA_PLATFORM})
+
+set(faults "")
+
+# expect(<status> <stdout regex> <exact stderr> <arg>...)
+function(expect want_status want_out want_err)
+  execute_process(COMMAND "${PROGRAM}" ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+  set(run "zenthar ${ARGN}")
+  if(NOT status STREQUAL want_status)
+    list(APPEND faults "${run}: status '${status}', expected ${want_status}; stderr: ${err}")
+  endif()
+  if(NOT out MATCHES "${want_out}")
+    list(APPEND faults "${run}: stdout '${out}' does not match '${want_out}'")
+  endif()
+  if(NOT err STREQUAL want_err)
+    list(APPEND faults "${run}: stderr '${err}', expected '${want_err}'")
+  endif()
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+expect(0 "^zenthar ${version_pattern}\n$" "" --version)
+expect(0 "^Usage: zenthar \\[OPTION\\]\n.*\n\nExit status:[^\n]*\n[^\n]*\n$" "" --help)
+expect(2 "^$" "zenthar: unknown option '--foo'; try 'zenthar --help'\n" --foo)
+expect(2 "^$" "zenthar: unknown option '-platform'; try 'zenthar --help'\n" -platform xcb)
+expect(2 "^$" "zenthar: unexpected argument 'file'; try 'zenthar --help'\n" file)
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
