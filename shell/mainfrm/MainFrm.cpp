@@ -40,7 +40,7 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::LoadFrame()
 {
     setWindowTitle(ResourceText(IDR_MAINFRAME));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(WindowIcon());
     CreateMenu();
     CreateAccelerators();
     return OnCreate() != -1;

@@ -7,3 +7,8 @@ QIcon ProgramIcon()
     icon.addFile(QStringLiteral(":/zenthar/icon-16.png"), QSize(16, 16));
     return icon;
 }
+
+QIcon WindowIcon()
+{
+    return QIcon::fromTheme(QString::fromLatin1(kApplicationId), ProgramIcon());
+}

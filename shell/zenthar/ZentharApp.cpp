@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "DisplayCheck.h"
 #include "MainFrm.h"
+#include "ProgramIcon.h"
 #include "QtPlatform.h"
 #include "Resources.h"
 #include "StringTable.h"
@@ -98,6 +99,9 @@ int CZentharApp::Run(int argc, char** argv)
     }
     QApplication::setApplicationName(QString::fromStdString(LoadResourceString(AFX_IDS_APP_TITLE)));
     QApplication::setApplicationVersion(QStringLiteral(ZENTHAR_VERSION));
+    // Docks and task bars match the window to the desktop entry by this id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    QApplication::setWindowIcon(WindowIcon());
     // The settings key; nothing is ever stored under it.
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
 

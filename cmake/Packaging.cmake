@@ -1,0 +1,24 @@
+# A Debian package of the install tree: `cpack -G DEB` in the build folder.
+# Its dependencies are computed from the programs' libraries by
+# dpkg-shlibdeps (package dpkg-dev), not listed by hand.
+set(CPACK_PACKAGE_NAME zenthar)
+set(CPACK_PACKAGE_VENDOR "The Zenthar developers")
+set(CPACK_PACKAGE_CONTACT "The Zenthar developers <zenthar@users.noreply.github.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/zenthar/zenthar")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated OpenGL scene of a sphere that comes apart")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Zenthar shows an animated OpenGL scene in one window: a lit sphere of 98
+coloured tiles travels round an orbit; one tile at a time comes loose, flies
+off tumbling, flies back and re-attaches, and then the cycle begins again.
+
+The package also holds zenthar-frames, which renders chosen frames of the
+scene headless and writes them as PNG files.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)

@@ -1,0 +1,146 @@
+#!/bin/sh
+# Checks what a user installs: installs the build (./build, or the folder
+# given) into a scratch prefix, runs the desktop ecosystem's own validators on
+# the desktop entry, the AppStream metainfo and the manual pages (any warning
+# fails), starts the installed program from its desktop entry on a private
+# Xvfb, and builds and inspects the Debian package. Installs what it needs.
+set -eu
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+app_id=io.github.zenthar.Zenthar
+
+scripts/install-deps.sh
+cmake --build "$build"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+
+fail() {
+    echo "check-install: $*" >&2
+    exit 1
+}
+
+# Runs a checker; it must succeed and print nothing.
+quiet() {
+    out=$("$@" 2>&1) || fail "$* failed: $out"
+    [ -z "$out" ] || fail "$* warns: $out"
+}
+
+prefix="$work/usr"
+echo "== install into $prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+share="$prefix/share"
+desktop="$share/applications/$app_id.desktop"
+metainfo="$share/metainfo/$app_id.metainfo.xml"
+for file in "$prefix/bin/zenthar" "$prefix/bin/zenthar-frames" "$desktop" "$metainfo" \
+    "$share/man/man1/zenthar.1" "$share/man/man1/zenthar-frames.1" \
+    "$share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    [ -f "$file" ] || fail "not installed: $file"
+done
+for size in 16 32 48 64 128 256; do
+    png="$share/icons/hicolor/${size}x$size/apps/$app_id.png"
+    [ -f "$png" ] || fail "not installed: $png"
+    # Width and height, big-endian, at bytes 16 to 23 of a PNG.
+    # shellcheck disable=SC2046
+    set -- $(od -An -tu1 -j16 -N8 "$png")
+    [ "$(($3 * 256 + $4)) $(($7 * 256 + $8))" = "$size $size" ] ||
+        fail "$png is not $size x $size pixels"
+done
+
+# groff's warnings on the page as man formats it; the page itself is dropped.
+man_lint() {
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" >/dev/null
+}
+
+echo "== validators"
+quiet desktop-file-validate "$desktop"
+# --strict fails on anything above a pedantic hint; the tree check also
+# looks for the desktop entry and icon the metainfo names.
+appstreamcli validate --no-net --strict "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.log")"
+appstreamcli validate-tree --no-net --strict "$work" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli validate-tree: $(cat "$work/appstream.log")"
+for page in "$share"/man/man1/*.1; do
+    quiet mandoc -T lint -W all "$page"
+    quiet man_lint "$page"
+done
+
+echo "== installed programs"
+version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+[ -n "$version" ] || fail "no release in $metainfo"
+[ "$("$prefix/bin/zenthar" --version)" = "zenthar $version" ] ||
+    fail "zenthar --version does not say $version"
+[ "$("$prefix/bin/zenthar-frames" --version)" = "zenthar-frames (Zenthar) $version" ] ||
+    fail "zenthar-frames --version does not say $version"
+"$prefix/bin/zenthar-frames" --size 64x48 --output "$work/frames" >/dev/null ||
+    fail "zenthar-frames cannot write a frame"
+[ -s "$work/frames/frame-0001.png" ] || fail "zenthar-frames wrote no frame"
+
+echo "== the desktop entry's command on a private Xvfb"
+# Xvfb picks a free display number itself and writes it to the pipe.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/displayfd" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r number <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+mkdir -m 700 "$work/runtime"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$exec_line" = zenthar ] || fail "unexpected Exec line '$exec_line'"
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TRACE DISPLAY=":$number" \
+    PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="$share:/usr/share" \
+    XDG_RUNTIME_DIR="$work/runtime" LIBGL_ALWAYS_SOFTWARE=1 \
+    "$exec_line" >"$work/program.log" 2>&1 &
+program_pid=$!
+export DISPLAY=":$number"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zenthar$' | head -n 1)
+[ -n "$window" ] || fail "no window; the program said: $(cat "$work/program.log")"
+xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
+xprop -id "$window" WM_CLASS | grep -q '"Zenthar"' || fail "WM_CLASS: $(xprop -id "$window" WM_CLASS)"
+# The 48-pixel picture is only in the icon theme, not in the program.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
+    fail "the window's icon is not the installed theme's"
+xdotool windowfocus --sync "$window" key --delay 100 alt+f x
+status=0
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "File > Exit ended with status $status: $(cat "$work/program.log")"
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+
+echo "== Debian package"
+(cd "$build" && cpack -G DEB >"$work/cpack.log") || fail "cpack failed: $(cat "$work/cpack.log")"
+deb=$(cd "$build" && ls "$PWD/zenthar_${version}_"*.deb)
+dpkg-deb --field "$deb" Package Version Section Homepage Depends | tee "$work/fields"
+grep -qx 'Package: zenthar' "$work/fields" || fail "package name"
+grep -qx "Version: $version" "$work/fields" || fail "package version"
+grep -qx 'Section: graphics' "$work/fields" || fail "package section"
+grep -q '^Homepage: https://' "$work/fields" || fail "package homepage"
+sed -n 's/^Depends: //p' "$work/fields" | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$work/depends"
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libglu1-mesa libegl1 libpng16-16 libc6; do
+    grep -qx "$library" "$work/depends" || fail "Depends lacks $library"
+done
+# OpenGL itself: the vendor-neutral libOpenGL, or the older libGL.
+grep -qx -e libopengl0 -e libgl1 "$work/depends" || fail "Depends lacks an OpenGL library"
+dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
+(cd "$work" && find usr -type f) | sed 's|^|/|' | sort >"$work/installed"
+while read -r file; do
+    grep -qx "$file" "$work/contents" || fail "$file is not in the package"
+done <"$work/installed"
+[ "$(grep -cv '/$' "$work/contents")" -eq "$(wc -l <"$work/installed")" ] ||
+    fail "the package holds other files than the install tree: $(grep -v '/$' "$work/contents")"
+apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 ||
+    fail "apt-get cannot install the package: $(cat "$work/apt.log")"
+echo "check-install: all good ($deb)"
