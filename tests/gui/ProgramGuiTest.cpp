@@ -1,5 +1,6 @@
-// The program as a user meets it: the real executable on a private X server,
-// driven with real key presses and judged from the screen.
+// The program as a user meets it: the real executable on a display of the
+// test's own, X11 (Xvfb) or Wayland (Weston in Xvfb), driven with real key
+// presses and judged from what the screen shows.
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
@@ -27,12 +28,22 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+template <DisplayKind kKind>
+struct Session {
+    static constexpr DisplayKind kind = kKind;
+};
+using X11Session = Session<DisplayKind::X11>;
+using WaylandSession = Session<DisplayKind::Wayland>;
+
+template <typename SessionType>
 class ProgramGuiTest : public ::testing::Test {
 protected:
+    static constexpr DisplayKind kKind = SessionType::kind;
+
     static void SetUpTestSuite()
     {
         std::string error;
-        display = PrivateDisplay::Start(&error);
+        display = PrivateDisplay::Start(kKind, &error);
         ASSERT_NE(display, nullptr) << error;
         // For xdotool, which the tests run themselves.
         setenv("DISPLAY", display->Name().c_str(), 1);
@@ -66,10 +77,14 @@ protected:
         return ChildProcess::Start({ZENTHAR_EXECUTABLE}, environment);
     }
 
-    // The program's main window once it is on the screen and focused.
+    // Where the program's main window shows, focused: on X11 the window
+    // itself; on Wayland the compositor's whole output, which shows nothing
+    // else that is strongly coloured or the panel's blue.
     unsigned long MainWindow()
     {
-        const std::optional<unsigned long> found = Screen().FindWindow("Zenthar", 20s);
+        const std::string title =
+            kKind == DisplayKind::X11 ? "Zenthar" : WestonServer::kOutputTitle;
+        const std::optional<unsigned long> found = Screen().FindWindow(title, 20s);
         EXPECT_TRUE(found.has_value()) << "no window; stderr: " << program->Stderr();
         if (!found)
             return 0;
@@ -89,6 +104,16 @@ protected:
             << "the sphere's coloured quads are on the screen";
     }
 
+    // Ends the program as its user would: the close box on X11 (there is no
+    // window manager, so the test asks as one would), File > Exit on Wayland.
+    void Quit()
+    {
+        if (kKind == DisplayKind::X11)
+            Screen().Close(window);
+        else
+            ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+f", "x"}));
+    }
+
     // Polls the window's picture until more than count pixels have the
     // colour; fails with the last count seen.
     ::testing::AssertionResult WaitForMoreThan(const std::function<bool(int, int, int)>& colour,
@@ -98,12 +123,18 @@ protected:
             colour, [count](int seen) { return seen > count; }, timeout);
     }
 
-    // Polls the window's picture until no pixel has the colour.
-    ::testing::AssertionResult WaitForNone(const std::function<bool(int, int, int)>& colour,
-                                           std::chrono::milliseconds timeout)
+    // Polls the window's picture until fewer than count pixels have the
+    // colour.
+    ::testing::AssertionResult WaitForFewerThan(const std::function<bool(int, int, int)>& colour,
+                                                int count, std::chrono::milliseconds timeout)
     {
         return WaitForPixels(
-            colour, [](int seen) { return seen == 0; }, timeout);
+            colour, [count](int seen) { return seen < count; }, timeout);
+    }
+
+    int CountOnScreen(const std::function<bool(int, int, int)>& colour)
+    {
+        return Screen().Grab(Screen().Rect(window)).Count(colour);
     }
 
     std::unique_ptr<ChildProcess> program;
@@ -117,7 +148,7 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int count = 0;
         do {
-            count = Screen().Grab(Screen().Rect(window)).Count(colour);
+            count = CountOnScreen(colour);
             if (test(count))
                 return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(50ms);
@@ -125,52 +156,110 @@ private:
         return ::testing::AssertionFailure() << count << " such pixels on the screen";
     }
 
-    static std::unique_ptr<PrivateDisplay> display;
+    static inline std::unique_ptr<PrivateDisplay> display;
 };
 
-std::unique_ptr<PrivateDisplay> ProgramGuiTest::display;
+struct SessionName {
+    template <typename SessionType>
+    static std::string GetName(int)
+    {
+        return SessionType::kind == DisplayKind::X11 ? "X11" : "Wayland";
+    }
+};
 
-TEST_F(ProgramGuiTest, MainWindowIsTitledZentharAndItsFirstPaintsShowTheSphere)
+using Sessions = ::testing::Types<X11Session, WaylandSession>;
+TYPED_TEST_SUITE(ProgramGuiTest, Sessions, SessionName);
+
+// The light grey of dialogs, menus and the status bar.
+bool IsWindowGrey(int r, int g, int b)
 {
-    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere());
-
-    EXPECT_EQ(Screen().Title(window), "Zenthar");
-    EXPECT_EQ(Screen().Grab(Screen().Rect(window)).Count(IsPanelBlue), 0)
-        << "the message panel starts hidden";
-
-    Screen().Close(window);
-    EXPECT_EQ(program->Wait(10s), 0);
-    EXPECT_EQ(program->Stderr(), "") << "a clean run writes nothing on stderr";
+    return r == g && g == b && r >= 220 && r <= 245;
 }
 
-TEST_F(ProgramGuiTest, TypingTheSequenceShowsThePanelAndTypingItAgainHidesIt)
+TYPED_TEST(ProgramGuiTest, FirstPaintsShowTheSphereWithoutThePanel)
 {
-    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere());
+    ASSERT_NO_FATAL_FAILURE(this->StartShowingTheSphere());
+
+    if (TestFixture::kKind == DisplayKind::X11) {
+        EXPECT_EQ(this->Screen().Title(this->window), "Zenthar");
+    }
+    EXPECT_EQ(this->CountOnScreen(IsPanelBlue), 0) << "the message panel starts hidden";
+
+    ASSERT_NO_FATAL_FAILURE(this->Quit());
+    EXPECT_EQ(this->program->Wait(10s), 0);
+    EXPECT_EQ(this->program->Stderr(), "") << "a clean run writes nothing on stderr";
+}
+
+TYPED_TEST(ProgramGuiTest, TypingTheSequenceShowsThePanelAndTypingItAgainHidesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(this->StartShowingTheSphere());
 
     ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
-    EXPECT_TRUE(WaitForMoreThan(IsPanelBlue, 1000, 5s))
+    EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s))
         << "the panel's blue ground is on the screen";
 
     ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
-    EXPECT_TRUE(WaitForNone(IsPanelBlue, 5s));
+    EXPECT_TRUE(this->WaitForFewerThan(IsPanelBlue, 1, 5s));
 
-    Screen().Close(window);
-    EXPECT_EQ(program->Wait(10s), 0);
+    ASSERT_NO_FATAL_FAILURE(this->Quit());
+    EXPECT_EQ(this->program->Wait(10s), 0);
 }
 
-TEST_F(ProgramGuiTest, FileExitEndsTheProgramWithStatusZero)
+TYPED_TEST(ProgramGuiTest, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape)
 {
-    program = Start();
-    ASSERT_NE(program, nullptr);
-    ASSERT_NE(MainWindow(), 0u);
+    ASSERT_NO_FATAL_FAILURE(this->StartShowingTheSphere());
+    const int greyBefore = this->CountOnScreen(IsWindowGrey);
+
+    ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+h", "a"}));
+    std::optional<unsigned long> about;
+    if (TestFixture::kKind == DisplayKind::X11) {
+        about = this->Screen().FindWindow("About Zenthar", 5s);
+        EXPECT_TRUE(about.has_value());
+    } else {
+        // The box covers a good part of the black view with its grey.
+        EXPECT_TRUE(this->WaitForMoreThan(IsWindowGrey, greyBefore + 50000, 5s));
+    }
+    // The view animates on behind the modal box.
+    EXPECT_GT(this->CountOnScreen(IsSphereColour) + this->CountOnScreen(IsPanelBlue), 0);
+
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    if (TestFixture::kKind == DisplayKind::X11) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (about && this->Screen().IsShown(*about) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_FALSE(about && this->Screen().IsShown(*about)) << "the about box is gone";
+    } else {
+        EXPECT_TRUE(this->WaitForFewerThan(IsWindowGrey, greyBefore + 5000, 5s));
+    }
+    // Typing reaches the view again, once the compositor has handed the
+    // keyboard back to the main window (keys typed before that are lost).
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(Xdotool({"type", "--delay", "100", "wjx"}));
+    EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s));
+
+    ASSERT_NO_FATAL_FAILURE(this->Quit());
+    EXPECT_EQ(this->program->Wait(10s), 0);
+}
+
+TYPED_TEST(ProgramGuiTest, FileExitEndsTheProgramWithStatusZero)
+{
+    this->program = this->Start();
+    ASSERT_NE(this->program, nullptr);
+    this->window = this->MainWindow();
+    ASSERT_NE(this->window, 0u);
+    ASSERT_TRUE(this->WaitForMoreThan(IsSphereColour, 500, 10s));
 
     ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+f", "x"}));
 
-    EXPECT_EQ(program->Wait(10s), 0);
-    EXPECT_EQ(program->Stderr(), "");
+    EXPECT_EQ(this->program->Wait(10s), 0);
+    EXPECT_EQ(this->program->Stderr(), "");
 }
 
-TEST_F(ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
+// What only X11 shows or only its plug-in can be made to do.
+class X11ProgramGuiTest : public ProgramGuiTest<X11Session> {};
+
+TEST_F(X11ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
 {
     ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere({{"TRACE", "On"}}));
 
@@ -185,7 +274,7 @@ TEST_F(ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
     EXPECT_EQ(quads, 98);
 }
 
-TEST_F(ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn)
+TEST_F(X11ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn)
 {
     program =
         Start({{"QT_XCB_GL_INTEGRATION", "none"}, {"QT_LOGGING_RULES", "zenthar.view.debug=true"}});
@@ -212,7 +301,7 @@ void PrintTo(const StartupFault& fault, std::ostream* os)
     *os << fault.name;
 }
 
-class ProgramStartupFaultGuiTest : public ProgramGuiTest,
+class ProgramStartupFaultGuiTest : public X11ProgramGuiTest,
                                    public ::testing::WithParamInterface<StartupFault> {};
 
 TEST_P(ProgramStartupFaultGuiTest, EndsWithOneLineAndStatusOne)

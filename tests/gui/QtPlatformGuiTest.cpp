@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -144,8 +146,9 @@ TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)
 }
 
 // Each paint fills the window's viewport, in the size the window was last
-// told, red on the left half and green on the right. A back buffer of any
-// other size than the window's would move the edge or leave a strip.
+// told, red with a green top right quarter. A back buffer of any other size
+// than the window's would move the edges or leave a strip; one shown the
+// wrong way up would put the quarter at the bottom.
 TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
 {
     const int format = platform.ChoosePixelFormat(hDC, &request);
@@ -160,7 +163,7 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
         glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(0.0f, 1.0f, 0.0f);
-        glRectf(0.0f, -1.0f, 1.0f, 1.0f);
+        glRectf(0.0f, 0.0f, 1.0f, 1.0f);
         if (platform.SwapBuffers(hDC))
             ++swaps;
         platform.ReleaseCurrent();
@@ -170,24 +173,45 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
     platform.Widget()->resize(201, 101);
     ASSERT_TRUE(WaitUntil(
         [&] { return !wnd.sizes.empty() && wnd.sizes.back().first == 302 && swaps >= 2; }, 3s));
-    Pump(200ms);
+    Pump(300ms);
 
-    const WindowRect onScreen = QtOnXvfb::Screen().Rect(platform.Widget()->winId());
-    ASSERT_EQ(onScreen.width, 302);
-    ASSERT_EQ(onScreen.height, 152);
-    const ScreenImage picture = QtOnXvfb::Screen().Grab(onScreen);
+    // Where the window is on the screen, the compositor's or the X server's,
+    // is seen from its colours.
+    const WindowRect screen = QtOnXvfb::ScreenRect();
+    const ScreenImage picture = QtOnXvfb::Screen().Grab(screen);
+    const auto at = [&](int x, int y) {
+        return &picture.rgb[3 * (static_cast<std::size_t>(y) * screen.width + x)];
+    };
+    const auto isRed = [](const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; };
+    const auto isGreen = [](const std::uint8_t* p) {
+        return p[0] == 0 && p[1] == 255 && p[2] == 0;
+    };
+    int left = screen.width;
+    int top = screen.height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            if (isRed(at(x, y)) || isGreen(at(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_EQ(right - left + 1, 302);
+    ASSERT_EQ(bottom - top + 1, 152);
+
     int misplaced = 0;
-    for (int y = 0; y < onScreen.height; ++y) {
-        for (int x = 0; x < onScreen.width; ++x) {
-            const std::uint8_t* pixel =
-                &picture.rgb[3 * static_cast<std::size_t>(y * onScreen.width + x)];
-            const bool red = pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0;
-            const bool green = pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
-            if (!(x < 151 ? red : green))
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const bool inTopRight = x - left >= 151 && y - top < 76;
+            if (!(inTopRight ? isGreen(at(x, y)) : isRed(at(x, y))))
                 ++misplaced;
         }
     }
-    EXPECT_EQ(misplaced, 0) << "pixels of the 302 x 152 window off their half's colour";
+    EXPECT_EQ(misplaced, 0) << "pixels of the 302 x 152 window off their quarter's colour";
 
     EXPECT_FALSE(platform.SwapBuffers(hDC)) << "there is nothing to paint on outside a paint";
     EXPECT_EQ(platform.GetLastError(), CQtPlatform::kErrorNotPainting);

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string* error)
+std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(DisplayKind kind, std::string* error)
 {
     std::unique_ptr<PrivateDisplay> display(new PrivateDisplay);
+    display->kind = kind;
     display->server = XvfbServer::Start(error);
     if (!display->server)
         return nullptr;
@@ -20,11 +21,17 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string* error)
         return nullptr;
     }
     display->runtimeDir = dir;
+    if (kind == DisplayKind::Wayland) {
+        display->compositor = WestonServer::Start(display->Name(), display->runtimeDir, error);
+        if (!display->compositor)
+            return nullptr;
+    }
     return display;
 }
 
 PrivateDisplay::~PrivateDisplay()
 {
+    compositor.reset();
     screen.reset();
     server.reset();
     if (!runtimeDir.empty()) {
@@ -35,9 +42,16 @@ PrivateDisplay::~PrivateDisplay()
 
 ChildProcess::Environment PrivateDisplay::Environment() const
 {
-    return {{"DISPLAY", Name()},
-            {"LIBGL_ALWAYS_SOFTWARE", "1"},
-            {"XDG_RUNTIME_DIR", runtimeDir},
-            {"WAYLAND_DISPLAY", std::nullopt},
-            {"TRACE", std::nullopt}};
+    ChildProcess::Environment environment{
+        {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"XDG_RUNTIME_DIR", runtimeDir}, {"TRACE", std::nullopt}};
+    if (kind == DisplayKind::Wayland) {
+        environment["DISPLAY"] = std::nullopt;
+        environment["WAYLAND_DISPLAY"] = compositor->Socket();
+        environment["XDG_SESSION_TYPE"] = "wayland";
+    } else {
+        environment["DISPLAY"] = Name();
+        environment["WAYLAND_DISPLAY"] = std::nullopt;
+        environment["XDG_SESSION_TYPE"] = "x11";
+    }
+    return environment;
 }

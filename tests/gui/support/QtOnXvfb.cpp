@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -15,18 +16,22 @@ QtOnXvfb::QtOnXvfb(int argc, char** argv) : argc(argc), argv(argv) {}
 
 void QtOnXvfb::SetUp()
 {
+    const char* requested = std::getenv("ZENTHAR_TEST_DISPLAY");
+    const bool wayland = requested != nullptr && std::string(requested) == "wayland";
     std::string error;
-    display = PrivateDisplay::Start(&error);
+    display = PrivateDisplay::Start(wayland ? DisplayKind::Wayland : DisplayKind::X11, &error);
     ASSERT_NE(display, nullptr) << error;
 
     ChildProcess::Environment environment = display->Environment();
-    environment["QT_QPA_PLATFORM"] = "xcb";
+    environment["QT_QPA_PLATFORM"] = wayland ? "wayland" : "xcb";
     for (const auto& [name, value] : environment) {
         if (value)
             setenv(name.c_str(), value->c_str(), 1);
         else
             unsetenv(name.c_str());
     }
+    // For xdotool, which the tests run themselves; Qt is told its platform.
+    setenv("DISPLAY", display->Name().c_str(), 1);
     application = std::make_unique<QApplication>(argc, argv);
 }
 
@@ -39,6 +44,18 @@ void QtOnXvfb::TearDown()
 #endif
     application.reset();
     display.reset();
+}
+
+WindowRect QtOnXvfb::ScreenRect()
+{
+    if (display->Kind() == DisplayKind::Wayland) {
+        const auto output =
+            Screen().FindWindow(WestonServer::kOutputTitle, std::chrono::seconds(5));
+        if (output)
+            return Screen().Rect(*output);
+        return WindowRect();
+    }
+    return Screen().RootRect();
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)

@@ -13,6 +13,8 @@
 // For tests that run Qt in the test process: a private X server, the
 // environment the program would see there, and one QApplication on it for
 // the whole run. Set up before the first test, so listing tests needs none.
+// ZENTHAR_TEST_DISPLAY=wayland in the test's environment puts Qt on a
+// Wayland compositor in that X server instead.
 class QtOnXvfb : public ::testing::Environment {
 public:
     QtOnXvfb(int argc, char** argv);
@@ -20,6 +22,10 @@ public:
     void TearDown() override;
 
     static XScreen& Screen() { return display->Screen(); }
+    static DisplayKind Kind() { return display->Kind(); }
+    // The whole of what the programs show on: the X screen, or the
+    // compositor's output.
+    static WindowRect ScreenRect();
 
 private:
     int argc;

@@ -145,6 +145,11 @@ WindowRect XScreen::Rect(unsigned long window)
     return rect;
 }
 
+WindowRect XScreen::RootRect()
+{
+    return Rect(DefaultRootWindow(D(display)));
+}
+
 ScreenImage XScreen::Grab(const WindowRect& rect)
 {
     // From the root window: it holds what is on the screen, embedded OpenGL

@@ -39,6 +39,8 @@ public:
     bool IsShown(unsigned long window);
     std::string Title(unsigned long window);
     WindowRect Rect(unsigned long window);
+    // The whole screen.
+    WindowRect RootRect();
     ScreenImage Grab(const WindowRect& rect);
 
     // What a close box does: asks the window to close (WM_DELETE_WINDOW).
