@@ -3,6 +3,7 @@
 // presses and judged from what the screen shows.
 
 #include "ChildProcess.h"
+#include "FaultPoints.h"
 #include "PrivateDisplay.h"
 
 #include <gmock/gmock.h>
@@ -288,6 +289,43 @@ TEST_F(X11ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn
                                        "zenthar.view: Failed to create view window",
                                        StartsWith("zenthar: no usable OpenGL context")));
 }
+
+// A broken invariant anywhere ends the program with one line and status 1:
+// nothing torn down after it, no crash, no core dump.
+struct FatalFault {
+    const char* place;
+    int line;
+};
+
+void PrintTo(const FatalFault& fault, std::ostream* os)
+{
+    *os << fault.place;
+}
+
+class ProgramFatalAssertionGuiTest : public X11ProgramGuiTest,
+                                     public ::testing::WithParamInterface<FatalFault> {};
+
+TEST_P(ProgramFatalAssertionGuiTest, EndsWithItsOneLineAndStatusOne)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    program = Start({{"LD_PRELOAD", ZENTHAR_FAULT_INJECTION},
+                     {"ZENTHAR_FAULT", GetParam().place},
+                     // The sanitizer's runtime then comes second; it copes.
+                     {"ASAN_OPTIONS",
+                      std::string(asan != nullptr ? asan : "") +
+                          ":verify_asan_link_order=0:suppressions=" + ZENTHAR_ASAN_SUPPRESSIONS}});
+    ASSERT_NE(program, nullptr);
+
+    EXPECT_EQ(program->Wait(20s), 1);
+    EXPECT_EQ(program->Stderr(), std::string("Assertion failed in File ") + fault::kFile +
+                                     " Line " + std::to_string(GetParam().line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ProgramFatalAssertionGuiTest,
+                         ::testing::Values(FatalFault{"startup", fault::kStartupLine},
+                                           FatalFault{"paint", fault::kPaintLine},
+                                           FatalFault{"timer", fault::kTimerLine}),
+                         [](const auto& info) { return std::string(info.param.place); });
 
 // Start-up faults: one line naming the program and the cause, status 1.
 struct StartupFault {

@@ -1,0 +1,70 @@
+// Preloaded into the program by the fatal-assertion tests. It stands in for
+// a broken invariant at the place ZENTHAR_FAULT names: it calls the
+// program's own fatal assertion from inside the call that the program makes
+// there, so the exit runs from the real handler with the real stack below.
+
+#include "FaultPoints.h"
+
+#include <GL/gl.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using FatalAssertionFn = void (*)(const char*, int);
+
+bool FaultIs(const char* place)
+{
+    const char* requested = std::getenv("ZENTHAR_FAULT");
+    return requested != nullptr && std::strcmp(requested, place) == 0;
+}
+
+void Fire(int line)
+{
+    // The program exports its fatal assertion for this.
+    auto fatal = reinterpret_cast<FatalAssertionFn>(dlsym(RTLD_DEFAULT, "_Z14FatalAssertionPKci"));
+    if (fatal == nullptr)
+        std::abort();
+    fatal(fault::kFile, line);
+}
+
+template <typename Function>
+Function Next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool painted = false;
+
+} // namespace
+
+extern "C" void glNewList(GLuint list, GLenum mode)
+{
+    if (FaultIs("startup"))
+        Fire(fault::kStartupLine);
+    static const auto next = Next<void (*)(GLuint, GLenum)>("glNewList");
+    next(list, mode);
+}
+
+extern "C" void glFlush()
+{
+    static int frames = 0;
+    painted = true;
+    if (FaultIs("paint") && ++frames == 5)
+        Fire(fault::kPaintLine);
+    static const auto next = Next<void (*)()>("glFlush");
+    next();
+}
+
+// QWidget::update(), which the view's redraw timer calls on every tick.
+extern "C" void _ZN7QWidget6updateEv(void* widget)
+{
+    static int updates = 0;
+    if (FaultIs("timer") && painted && ++updates == 10)
+        Fire(fault::kTimerLine);
+    static const auto next = Next<void (*)(void*)>("_ZN7QWidget6updateEv");
+    next(widget);
+}
