@@ -10,6 +10,7 @@ packages="
   libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core
+  qt6-wayland weston
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   clang libclang-rt-14-dev
 "
