@@ -104,8 +104,9 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zenthar$' | hea
 [ -n "$window" ] || fail "no window; the program said: $(cat "$work/program.log")"
 xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
 xprop -id "$window" WM_CLASS | grep -q '"Zenthar"' || fail "WM_CLASS: $(xprop -id "$window" WM_CLASS)"
-# The 48-pixel picture is only in the icon theme, not in the program.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
+# The 48-pixel picture is only in the icon theme, not in the program. xprop
+# stops reading long properties early unless told otherwise.
+xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
     fail "the window's icon is not the installed theme's"
 xdotool windowfocus --sync "$window" key --delay 100 alt+f x
 status=0

@@ -1,0 +1,10 @@
+#include "QtOnXvfb.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new QtOnXvfb(argc, argv));
+    return RUN_ALL_TESTS();
+}
