@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -255,6 +256,33 @@ TYPED_TEST(ProgramGuiTest, FileExitEndsTheProgramWithStatusZero)
 
     EXPECT_EQ(this->program->Wait(10s), 0);
     EXPECT_EQ(this->program->Stderr(), "");
+}
+
+TYPED_TEST(ProgramGuiTest, ViewTracesItsStepsAsOnEveryDisplaySystem)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        this->StartShowingTheSphere({{"QT_LOGGING_RULES", "zenthar.view.debug=true"}}));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+f", "x"}));
+    ASSERT_EQ(this->program->Wait(10s), 0);
+
+    const std::vector<std::string> lines = Lines(this->program->Stderr());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "zenthar.view: OnCreate");
+    EXPECT_EQ(lines[1], "zenthar.view: Pixel Format 1");
+    EXPECT_EQ(lines[2], "zenthar.view: OnSize");
+    std::map<std::string, int> counts;
+    for (const std::string& line : lines)
+        ++counts[line];
+    EXPECT_GE(counts["zenthar.view: OnPaint"], 5);
+    EXPECT_GE(counts["zenthar.view: CChildView::OnTimer"], 5);
+    EXPECT_EQ(counts["zenthar.view: CChildView::OnDestroy"], 1);
+    EXPECT_EQ(lines.back(), "zenthar.view: CChildView::OnDestroy");
+    const int known = counts["zenthar.view: OnCreate"] + counts["zenthar.view: Pixel Format 1"] +
+                      counts["zenthar.view: OnSize"] + counts["zenthar.view: OnPaint"] +
+                      counts["zenthar.view: CChildView::OnTimer"] +
+                      counts["zenthar.view: CChildView::OnDestroy"];
+    EXPECT_EQ(known, static_cast<int>(lines.size())) << this->program->Stderr();
 }
 
 // What only X11 shows or only its plug-in can be made to do.
