@@ -103,7 +103,10 @@ export DISPLAY=":$number"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zenthar$' | head -n 1)
 [ -n "$window" ] || fail "no window; the program said: $(cat "$work/program.log")"
 xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
-xprop -id "$window" WM_CLASS | grep -q '"Zenthar"' || fail "WM_CLASS: $(xprop -id "$window" WM_CLASS)"
+# Desktops on X11 match the window to its menu entry by this class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+xprop -id "$window" WM_CLASS | grep -q ", \"$wm_class\"\$" ||
+    fail "WM_CLASS is not '$wm_class': $(xprop -id "$window" WM_CLASS)"
 # The 48-pixel picture is only in the icon theme, not in the program. xprop
 # stops reading long properties early unless told otherwise.
 xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
