@@ -12,7 +12,7 @@ packages="
   xvfb xauth xdotool fonts-dejavu-core
   qt6-wayland weston
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 "
 
 missing=""
