@@ -1,6 +1,7 @@
 #include "OffscreenContext.h"
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
+#include "demoscene/SceneProjection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,14 +16,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-void SetProjection()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, kWidth / static_cast<double>(kHeight), 1.0, 15.0);
-    glViewport(0, 0, kWidth, kHeight);
-}
-
 // One frame as the window paints it. glFinish stands in for the buffer swap,
 // which waits for the drawing; without it only the queuing of the commands
 // would be timed. llvmpipe rasterises on its own threads, hence real time. The scene runs on
@@ -32,7 +25,7 @@ void BM_Render(benchmark::State& state)
 {
     CGLDemoScene scene;
     scene.Create();
-    SetProjection();
+    SetSceneProjection(kWidth, kHeight);
     if (state.range(0) != 0)
         scene.ToggleMessage();
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "cgl/GL.h"
 
 namespace {
+// Process-wide, not per scene: only the first scene rendered sets the GL state.
 bool firstFrame = true;
 } // namespace
 

@@ -1,14 +1,15 @@
-#include "Constants.h"
 #include "cgl/GL.h"
 #include "cgl/GLMotionControl.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/GLOrbMotionLoose.h"
+#include "demoscene/StartAngles.h"
 #include "tracing/FatalAssert.h"
 
 #include <cmath>
 #include <typeinfo>
 
 namespace {
+// Process-wide, not per scene: every scene's Animate counts down this one.
 std::int32_t countdown = 0;
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "cgl/GL.h"
 #include "demoscene/GLTexMotion.h"
 #include "demoscene/MessageImage.h"
+#include "demoscene/StartAngles.h"
 
 #include <cmath>
 

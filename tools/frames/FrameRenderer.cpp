@@ -1,16 +1,11 @@
 #include "FrameRenderer.h"
 
-#include "cgl/GL.h"
+#include "demoscene/SceneProjection.h"
 
 FrameRenderer::FrameRenderer(OffscreenContext& context) : context(context)
 {
     scene.Create();
-    const int width = context.Width();
-    const int height = context.Height();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, width / static_cast<double>(height), 1.0, 15.0);
-    glViewport(0, 0, width, height);
+    SetSceneProjection(context.Width(), context.Height());
 }
 
 void FrameRenderer::RenderNext(int messageFrom)
