@@ -3,6 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+GLenum CPlatform::GetGLError()
+{
+    return glGetError();
+}
+
 void CPlatform::TraceF(const char* file, int line, const char* format, ...)
 {
     if (!IsTraceOn())

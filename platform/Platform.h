@@ -11,8 +11,9 @@ class CWnd;
 
 // What one window needs from the window system: its handle, device contexts,
 // pixel format, OpenGL rendering contexts, palettes, a timer, redraws, the
-// last error code and the debug trace. One object serves one window. There
-// is one implementation on Qt and a recording fake for tests.
+// last error code, the OpenGL error flag and the debug trace. One object
+// serves one window. There is one implementation on Qt and a recording fake
+// for tests.
 class CPlatform {
 public:
     CPlatform() = default;
@@ -76,13 +77,11 @@ public:
     // A failed debug assertion: reported, the program goes on.
     virtual void DebugAssertFailed(const char* file, int line) = 0;
 
-    // The OpenGL and GLU calls the window code makes itself.
-    virtual void glMatrixMode(GLenum mode) = 0;
-    virtual void glLoadIdentity() = 0;
-    virtual void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) = 0;
-    virtual void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) = 0;
-    virtual GLenum glGetError() = 0;
-    virtual const GLubyte* gluErrorString(GLenum errorCode) = 0;
+    // glGetError, the one OpenGL call the window code makes through the
+    // platform. glMatrixMode(GL_PROJECTION) fails only between glBegin and
+    // glEnd, where glGetError cannot be read either, so a real context never
+    // shows the view's error check at work: a test scripts the error here.
+    virtual GLenum GetGLError();
 
     // Formats printf-style and traces the result.
     void TraceF(const char* file, int line, const char* format, ...)

@@ -2,8 +2,6 @@
 
 #include "Wnd.h"
 
-#include <GL/glu.h>
-
 #include <algorithm>
 
 PIXELFORMATDESCRIPTOR CFakePlatform::TrueColourFormat()
@@ -33,13 +31,6 @@ Handle CFakePlatform::NewHandle()
 {
     nextHandle += 0x10;
     return reinterpret_cast<Handle>(nextHandle);
-}
-
-int CFakePlatform::GLCalls() const
-{
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
-        return c.compare(0, 2, "gl") == 0;
-    }));
 }
 
 std::vector<std::string> CFakePlatform::TraceTexts() const
@@ -299,51 +290,12 @@ void CFakePlatform::DebugAssertFailed(const char* file, int line)
     assertions.emplace_back(file, line);
 }
 
-void CFakePlatform::glMatrixMode(GLenum mode)
+GLenum CFakePlatform::GetGLError()
 {
-    calls.push_back("glMatrixMode");
-    matrixMode = mode;
-    if (forwardGL)
-        ::glMatrixMode(mode);
-}
-
-void CFakePlatform::glLoadIdentity()
-{
-    calls.push_back("glLoadIdentity");
-    if (forwardGL)
-        ::glLoadIdentity();
-}
-
-void CFakePlatform::gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
-{
-    calls.push_back("gluPerspective");
-    perspective = {fovy, aspect, zNear, zFar};
-    if (forwardGL)
-        ::gluPerspective(fovy, aspect, zNear, zFar);
-}
-
-void CFakePlatform::glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    calls.push_back("glViewport");
-    viewport = {x, y, width, height};
-    if (forwardGL)
-        ::glViewport(x, y, width, height);
-}
-
-GLenum CFakePlatform::glGetError()
-{
-    calls.push_back("glGetError");
+    calls.push_back("GetGLError");
     if (script.glErrors.empty())
-        return GL_NO_ERROR;
+        return CPlatform::GetGLError();
     const GLenum error = script.glErrors.front();
     script.glErrors.erase(script.glErrors.begin());
     return error;
-}
-
-const GLubyte* CFakePlatform::gluErrorString(GLenum errorCode)
-{
-    calls.push_back("gluErrorString");
-    static const GLubyte kInvalidEnum[] = "invalid enumerant";
-    static const GLubyte kOther[] = "unknown error";
-    return errorCode == GL_INVALID_ENUM ? kInvalidEnum : kOther;
 }

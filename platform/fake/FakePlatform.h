@@ -11,8 +11,8 @@
 
 // A CPlatform that records what the window asks of it and fails where a test
 // says so. It draws nothing; a test that needs OpenGL behind MakeCurrent
-// sets onMakeCurrent and onReleaseCurrent, and forwardGL to have the GL
-// calls it records made for real as well.
+// sets onMakeCurrent and onReleaseCurrent to make a real context current,
+// and then reads the GL state the window left there.
 class CFakePlatform : public CPlatform {
 public:
     struct TraceLine {
@@ -31,6 +31,7 @@ public:
         std::set<int> failMakeCurrent;
         bool setTimer = true;
         bool createPalette = true;
+        // What GetGLError gives, one per call, before the real error flag.
         std::vector<GLenum> glErrors;
         // The code GetLastError gives after a scripted failure.
         std::uint32_t errorCode = 0;
@@ -50,9 +51,8 @@ public:
     Script script;
     std::function<void()> onMakeCurrent;
     std::function<void()> onReleaseCurrent;
-    bool forwardGL = false;
 
-    // Every call, in order, by name ("GetDC", "glViewport", ...).
+    // Every call, in order, by name ("GetDC", "GetGLError", ...).
     std::vector<std::string> calls;
     std::vector<TraceLine> traces;
     std::vector<std::pair<const char*, int>> assertions;
@@ -60,9 +60,6 @@ public:
     std::vector<WNDCLASSDESC> registeredClasses;
     CREATESTRUCT createdWith;
     PIXELFORMATDESCRIPTOR requested;
-    GLenum matrixMode = 0;
-    std::vector<GLdouble> perspective;
-    std::vector<GLint> viewport;
     std::map<std::uintptr_t, unsigned> timers;
     std::vector<LOGPALETTE> createdPalettes;
     int invalidations = 0;
@@ -76,7 +73,6 @@ public:
     int LiveContexts() const { return static_cast<int>(contexts.size()); }
     int LivePalettes() const { return static_cast<int>(palettes.size()); }
     HPALETTE SelectedPalette() const { return selectedPalette; }
-    int GLCalls() const;
     std::vector<std::string> TraceTexts() const;
     int CallCount(const std::string& name) const;
 
@@ -114,13 +110,7 @@ public:
     std::uint32_t GetLastError() override;
     void Trace(const char* file, int line, const std::string& text) override;
     void DebugAssertFailed(const char* file, int line) override;
-
-    void glMatrixMode(GLenum mode) override;
-    void glLoadIdentity() override;
-    void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) override;
-    void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) override;
-    GLenum glGetError() override;
-    const GLubyte* gluErrorString(GLenum errorCode) override;
+    GLenum GetGLError() override;
 
 private:
     HDC CheckedDC(HDC hDC);

@@ -10,8 +10,6 @@
 #include <QOpenGLContext>
 #include <QTimer>
 
-#include <GL/glu.h>
-
 #include <algorithm>
 
 namespace {
@@ -352,36 +350,6 @@ void CQtPlatform::Trace(const char* file, int line, const std::string& text)
 void CQtPlatform::DebugAssertFailed(const char* file, int line)
 {
     ReportDebugAssertion(file, line);
-}
-
-void CQtPlatform::glMatrixMode(GLenum mode)
-{
-    ::glMatrixMode(mode);
-}
-
-void CQtPlatform::glLoadIdentity()
-{
-    ::glLoadIdentity();
-}
-
-void CQtPlatform::gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
-{
-    ::gluPerspective(fovy, aspect, zNear, zFar);
-}
-
-void CQtPlatform::glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    ::glViewport(x, y, width, height);
-}
-
-GLenum CQtPlatform::glGetError()
-{
-    return ::glGetError();
-}
-
-const GLubyte* CQtPlatform::gluErrorString(GLenum errorCode)
-{
-    return ::gluErrorString(errorCode);
 }
 
 void CQtPlatform::WindowResized()

@@ -89,13 +89,6 @@ public:
     void Trace(const char* file, int line, const std::string& text) override;
     void DebugAssertFailed(const char* file, int line) override;
 
-    void glMatrixMode(GLenum mode) override;
-    void glLoadIdentity() override;
-    void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) override;
-    void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) override;
-    GLenum glGetError() override;
-    const GLubyte* gluErrorString(GLenum errorCode) override;
-
 private:
     friend class CViewWidget;
 

@@ -2,7 +2,9 @@
 
 #include "DC.h"
 #include "SetupPalette.h"
+#include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
+#include "demoscene/SceneProjection.h"
 
 #include <iterator>
 
@@ -12,10 +14,6 @@ namespace {
 // the view: a new view picks up where the last one stopped.
 std::size_t keySequencePosition = 0;
 constexpr unsigned kKeySequence[] = {'w', 'j', 'x'};
-
-constexpr GLdouble kFieldOfView = 60.0;
-constexpr GLdouble kNearPlane = 1.0;
-constexpr GLdouble kFarPlane = 15.0;
 
 } // namespace
 
@@ -116,12 +114,9 @@ void CChildView::OnSize(unsigned nType, int cx, int cy)
         return;
     }
 
-    const GLdouble aspect = static_cast<GLdouble>(cx) / static_cast<GLdouble>(cy);
-    platform.glMatrixMode(GL_PROJECTION);
+    glMatrixMode(GL_PROJECTION);
     CheckGLError("MatrixMode");
-    platform.glLoadIdentity();
-    platform.gluPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
-    platform.glViewport(0, 0, cx, cy);
+    LoadSceneProjection(cx, cy);
 
     platform.ReleaseCurrent();
 }
@@ -129,10 +124,10 @@ void CChildView::OnSize(unsigned nType, int cx, int cy)
 void CChildView::CheckGLError(const char* label)
 {
     CPlatform& platform = Platform();
-    const GLenum error = platform.glGetError();
+    const GLenum error = platform.GetGLError();
     if (error != GL_NO_ERROR) {
         PLATFORM_TRACE(platform, "%s had error: #(%d) %s\r\n", label, static_cast<int>(error),
-                       reinterpret_cast<const char*>(platform.gluErrorString(error)));
+                       reinterpret_cast<const char*>(gluErrorString(error)));
     }
 }
 

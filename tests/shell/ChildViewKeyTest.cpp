@@ -56,7 +56,8 @@ TEST_P(ChildViewKeyTest, PassesEveryCharacterOnAndRequestsNoPaint)
     }
     EXPECT_EQ(passedOn, typed);
     EXPECT_EQ(platform.invalidations, 0);
-    EXPECT_EQ(platform.GLCalls(), 0);
+    EXPECT_EQ(platform.CallCount("MakeCurrent"), 0);
+    EXPECT_EQ(platform.swaps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ChildViewKeyTest, ::testing::ValuesIn(kSequences),

@@ -24,7 +24,6 @@ void ViewTest::SetUp()
     ASSERT_NE(context, nullptr) << "no headless OpenGL context: " << error;
     platform.onMakeCurrent = [] { context->MakeCurrent(); };
     platform.onReleaseCurrent = [] { OffscreenContext::ReleaseCurrent(); };
-    platform.forwardGL = true;
     view = std::make_unique<CChildView>(platform);
 }
 
@@ -87,6 +86,29 @@ int ViewTest::LitPixels(const std::vector<std::uint8_t>& rgba)
             ++lit;
     }
     return lit;
+}
+
+const ProjectionState ViewTest::kMarked = {
+    GL_MODELVIEW, {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1}, {1, 2, 3, 4}};
+
+void ViewTest::MarkProjection()
+{
+    context->MakeCurrent();
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(kMarked.projection.data());
+    glViewport(kMarked.viewport[0], kMarked.viewport[1], kMarked.viewport[2], kMarked.viewport[3]);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+ProjectionState ViewTest::ReadProjection()
+{
+    ProjectionState state;
+    context->MakeCurrent();
+    glGetIntegerv(GL_MATRIX_MODE, &state.matrixMode);
+    glGetDoublev(GL_PROJECTION_MATRIX, state.projection.data());
+    glGetIntegerv(GL_VIEWPORT, state.viewport.data());
+    OffscreenContext::ReleaseCurrent();
+    return state;
 }
 
 PIXELFORMATDESCRIPTOR PaletteFormat(int colourBits, int redBits, int redShift, int greenBits,

@@ -7,13 +7,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+// The projection state of a context: what the size handler sets.
+struct ProjectionState {
+    GLint matrixMode = 0;
+    // Column by column, as OpenGL gives it.
+    std::array<GLdouble, 16> projection{};
+    std::array<GLint, 4> viewport{};
+};
+
 // A CChildView on the fake platform. Making a context current on the fake
-// makes a real headless Mesa context current, so the view can build and
-// render its scene; the size handler's GL calls reach it too.
+// makes a real headless Mesa context current, so the view builds and renders
+// its scene and sets its projection there, and the tests read that back.
 class ViewTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 64;
@@ -38,6 +49,15 @@ protected:
     std::vector<std::uint8_t> Framebuffer();
     void ClearFramebuffer();
     static int LitPixels(const std::vector<std::uint8_t>& rgba);
+
+    // Makes the context current with the modelview matrix selected and a
+    // projection and viewport that no size change sets (kMarked), and leaves
+    // it current: GL calls the view makes without a MakeCurrent of its own
+    // land there too.
+    void MarkProjection();
+    static const ProjectionState kMarked;
+    // The context's projection state; leaves no context current.
+    ProjectionState ReadProjection();
 
     CFakePlatform platform;
     std::unique_ptr<CChildView> view;
