@@ -160,9 +160,11 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
         ASSERT_TRUE(platform.MakeCurrent(hDC, hRC));
         ASSERT_FALSE(wnd.sizes.empty());
         glViewport(0, 0, wnd.sizes.back().first, wnd.sizes.back().second);
-        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        // Alpha 0, as the scene's clear colour has: the window must still
+        // show the colours, opaque.
+        glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glColor3f(0.0f, 1.0f, 0.0f);
+        glColor4f(0.0f, 1.0f, 0.0f, 0.0f);
         glRectf(0.0f, 0.0f, 1.0f, 1.0f);
         if (platform.SwapBuffers(hDC))
             ++swaps;
