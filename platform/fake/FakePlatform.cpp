@@ -1,17 +1,13 @@
 #include "FakePlatform.h"
 
+#include "PixelFormatRequest.h"
 #include "Wnd.h"
 
 #include <algorithm>
 
 PIXELFORMATDESCRIPTOR CFakePlatform::TrueColourFormat()
 {
-    PIXELFORMATDESCRIPTOR pfd;
-    pfd.nSize = 40;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 24;
+    PIXELFORMATDESCRIPTOR pfd = ViewPixelFormatRequest();
     pfd.cRedBits = 8;
     pfd.cRedShift = 16;
     pfd.cGreenBits = 8;

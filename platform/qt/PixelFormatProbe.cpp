@@ -1,5 +1,7 @@
 #include "PixelFormatProbe.h"
 
+#include "PixelFormatRequest.h"
+
 namespace {
 
 // Qt's complaints about a format it cannot meet are expected while probing;
@@ -74,12 +76,10 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits)
     if (bits.red <= 0 || bits.green <= 0 || bits.blue <= 0 || bits.depth <= 0)
         return std::nullopt;
 
+    // Double-buffered as asked: the framebuffer is the back buffer, the
+    // picture on the widget the front.
     PIXELFORMATDESCRIPTOR& pfd = probed.described;
-    pfd.nSize = 40;
-    pfd.nVersion = 1;
-    // The framebuffer is the back buffer, the picture on the widget the front.
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd = ViewPixelFormatRequest();
     pfd.cRedBits = Bits(bits.red);
     pfd.cGreenBits = Bits(bits.green);
     pfd.cBlueBits = Bits(bits.blue);
@@ -88,7 +88,6 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits)
     pfd.cGreenShift = pfd.cBlueBits;
     pfd.cRedShift = static_cast<std::uint8_t>(pfd.cBlueBits + pfd.cGreenBits);
     pfd.cDepthBits = Bits(bits.depth);
-    pfd.iLayerType = PFD_MAIN_PLANE;
     return probed;
 }
 

@@ -1,6 +1,7 @@
 #include "ChildView.h"
 
 #include "DC.h"
+#include "PixelFormatRequest.h"
 #include "SetupPalette.h"
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
@@ -53,14 +54,7 @@ int CChildView::OnCreate()
 
     CClientDC dc(this);
 
-    PIXELFORMATDESCRIPTOR pfd;
-    pfd.nSize = 40;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 24;
-    pfd.cDepthBits = 32;
-    pfd.iLayerType = PFD_MAIN_PLANE;
+    const PIXELFORMATDESCRIPTOR pfd = ViewPixelFormatRequest();
 
     const int pixelFormat = platform.ChoosePixelFormat(dc.GetSafeHdc(), &pfd);
     if (pixelFormat == 0) {
