@@ -2,19 +2,19 @@
 // its one-line refusals and its status. Each test keeps the program's output
 // and files in a temporary folder of its own.
 
+#include "ChildProcess.h"
 #include "FrameImage.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,37 +28,24 @@ struct RunResult {
     std::string err;
 };
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class FramesToolTest : public ::testing::Test {
 protected:
-    RunResult Run(const std::vector<std::string>& args, const std::string& environment = "") const
+    static RunResult Run(const std::vector<std::string>& args,
+                         const ChildProcess::Environment& environment = {})
     {
-        std::string command = environment + " " + Quote(ZENTHAR_FRAMES_TOOL);
-        for (const std::string& arg : args)
-            command += " " + Quote(arg);
-        command += " >" + Quote((folder / "stdout").string()) + " 2>" +
-                   Quote((folder / "stderr").string());
+        std::vector<std::string> argv{ZENTHAR_FRAMES_TOOL};
+        argv.insert(argv.end(), args.begin(), args.end());
         RunResult result;
-        const int raw = std::system(command.c_str());
-        if (raw != -1 && WIFEXITED(raw))
-            result.status = WEXITSTATUS(raw);
-        result.out = Slurp(folder / "stdout");
-        result.err = Slurp(folder / "stderr");
+        const std::unique_ptr<ChildProcess> tool = ChildProcess::Start(argv, environment);
+        if (!tool) {
+            ADD_FAILURE() << "cannot start " << ZENTHAR_FRAMES_TOOL;
+            return result;
+        }
+        const std::optional<int> status = tool->Wait(std::chrono::seconds(60));
+        EXPECT_TRUE(status.has_value()) << "still running after a minute";
+        result.status = status.value_or(-1);
+        result.out = tool->Stdout();
+        result.err = tool->Stderr();
         return result;
     }
 
@@ -124,8 +111,8 @@ TEST_F(FramesToolTest, RefusesBadUseWithOneLineAndStatusTwo)
 TEST_F(FramesToolTest, WithoutAContextSaysSoAndExitsOne)
 {
     // No driver can load, and EGL keeps its own warnings to itself.
-    const RunResult run =
-        Run({"--output", folder.string()}, "EGL_LOG_LEVEL=fatal LIBGL_DRIVERS_PATH=/nonexistent");
+    const RunResult run = Run({"--output", folder.string()},
+                              {{"EGL_LOG_LEVEL", "fatal"}, {"LIBGL_DRIVERS_PATH", "/nonexistent"}});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("zenthar-frames: no OpenGL context: ", 0), 0u) << run.err;

@@ -3,10 +3,10 @@
 // mouse clicks, so that the widgets themselves can be asked what they show.
 
 #include "AboutDlg.h"
-#include "ChildProcess.h"
 #include "MainFrm.h"
 #include "QtOnXvfb.h"
 #include "StatusBar.h"
+#include "Xdotool.h"
 #include "ZentharApp.h"
 #include "demoscene/GLDemoScene.h"
 

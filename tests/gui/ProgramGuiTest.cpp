@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "FaultPoints.h"
 #include "PrivateDisplay.h"
+#include "Xdotool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

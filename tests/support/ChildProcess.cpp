@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,16 +13,6 @@
 extern char** environ;
 
 namespace {
-
-std::string TempFile(const char* stem)
-{
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/" + stem + "-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd >= 0)
-        close(fd);
-    return path;
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -48,7 +37,8 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>
                                                   const Environment& environment)
 {
     std::unique_ptr<ChildProcess> child(new ChildProcess);
-    child->stderrPath = TempFile("zenthar-err");
+    const std::string outPath = child->folder.File("stdout");
+    const std::string errPath = child->folder.File("stderr");
 
     // The environment is built here, not changed after a fork: the parent
     // may have threads (Qt's), and the child must not touch the heap.
@@ -82,9 +72,10 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, child->stderrPath.c_str(),
-                                     O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     const int result = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -101,7 +92,6 @@ ChildProcess::~ChildProcess()
         int raw = 0;
         waitpid(pid, &raw, 0);
     }
-    unlink(stderrPath.c_str());
 }
 
 bool ChildProcess::Running()
@@ -127,18 +117,12 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
     return status;
 }
 
-std::string ChildProcess::Stderr() const
+std::string ChildProcess::Stdout() const
 {
-    return ReadFile(stderrPath);
+    return ReadFile(folder.File("stdout"));
 }
 
-bool Xdotool(const std::vector<std::string>& args)
+std::string ChildProcess::Stderr() const
 {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::unique_ptr<ChildProcess> child = ChildProcess::Start(argv);
-    if (!child)
-        return false;
-    const std::optional<int> status = child->Wait(std::chrono::seconds(10));
-    return status && *status == 0;
+    return ReadFile(folder.File("stderr"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -9,14 +11,16 @@
 #include <string>
 #include <vector>
 
-// A program run by a test, with its standard error kept in a file (its
-// standard output goes nowhere).
-// Killed on destruction if still running.
+// A program run by a test, spawned from its argument vector (no shell), with
+// its standard output and standard error kept in files of a temporary folder
+// of its own and its standard input empty. Killed on destruction if still
+// running.
 class ChildProcess {
 public:
     // Environment changes: a value sets the variable, nullopt removes it.
     using Environment = std::map<std::string, std::optional<std::string>>;
 
+    // Null when the program cannot be started.
     static std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
                                                const Environment& environment = {});
     ~ChildProcess();
@@ -28,15 +32,13 @@ public:
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     bool Running();
 
+    std::string Stdout() const;
     std::string Stderr() const;
 
 private:
     ChildProcess() = default;
 
+    TempDir folder{"zenthar-child"};
     pid_t pid = -1;
     std::optional<int> status;
-    std::string stderrPath;
 };
-
-// Runs xdotool with args on the current DISPLAY; true when it succeeded.
-bool Xdotool(const std::vector<std::string>& args);
