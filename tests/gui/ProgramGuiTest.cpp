@@ -173,6 +173,12 @@ struct SessionName {
 using Sessions = ::testing::Types<X11Session, WaylandSession>;
 TYPED_TEST_SUITE(ProgramGuiTest, Sessions, SessionName);
 
+// The scene's clear colour, which covers most of the view.
+bool IsSceneBlack(int r, int g, int b)
+{
+    return r < 8 && g < 8 && b < 8;
+}
+
 // The light grey of dialogs, menus and the status bar.
 bool IsWindowGrey(int r, int g, int b)
 {
@@ -187,6 +193,8 @@ TYPED_TEST(ProgramGuiTest, FirstPaintsShowTheSphereWithoutThePanel)
         EXPECT_EQ(this->Screen().Title(this->window), "Zenthar");
     }
     EXPECT_EQ(this->CountOnScreen(IsPanelBlue), 0) << "the message panel starts hidden";
+    EXPECT_GT(this->CountOnScreen(IsSceneBlack), 100000)
+        << "the view shows the scene's black ground";
 
     ASSERT_NO_FATAL_FAILURE(this->Quit());
     EXPECT_EQ(this->program->Wait(10s), 0);
