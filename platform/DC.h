@@ -4,10 +4,13 @@
 
 class CWnd;
 
-// A device context of a window. The derived classes get it for their own
+// A device context of a window, lent by whoever made this object: nothing is
+// given back when it goes. The derived classes get theirs for their own
 // lifetime and give it back on every way out of the scope that holds them.
 class CDC {
 public:
+    CDC(CPlatform& platform, HDC hDC);
+    ~CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
@@ -18,9 +21,6 @@ public:
     unsigned RealizePalette();
 
 protected:
-    CDC(CPlatform& platform, HDC hDC);
-    ~CDC() = default;
-
     CPlatform& platform;
     HDC hDC;
 };

@@ -28,9 +28,9 @@ public:
     virtual bool CreateWindowHandle(CWnd& wnd, const CREATESTRUCT& cs) = 0;
     virtual void DestroyWindowHandle() = 0;
     virtual bool HasWindowHandle() const = 0;
-    // The window system's own handling of an event the window passes on.
-    virtual long DefWindowProc(WindowMessage message, std::uintptr_t wParam,
-                               std::intptr_t lParam) = 0;
+    // The window system's own handling of an event the window passes on,
+    // with the event's first value (size kind, timer id, character code).
+    virtual long DefWindowProc(WindowMessage message, std::uintptr_t wParam) = 0;
 
     // Device contexts: outside painting, and for one paint (ending the paint
     // validates the window).

@@ -76,25 +76,20 @@ constexpr std::uint32_t CS_VREDRAW = 0x0001;
 constexpr std::uint32_t CS_HREDRAW = 0x0002;
 constexpr std::uint32_t CS_DBLCLKS = 0x0008;
 
-// System colour numbers, for class background brushes.
-constexpr int COLOR_WINDOW = 5;
-
 enum class SystemCursor { None, Arrow };
 
-// What a registered window class carries. background is a system colour
-// number plus one, 0 for none.
+// What a registered window class carries that a window shows: how it
+// redraws and its cursor. No background brush, since the window never
+// erases, and no icon, since it is a child window.
 struct WNDCLASSDESC {
     std::uint32_t style = 0;
     SystemCursor cursor = SystemCursor::None;
-    int background = 0;
-    bool hasIcon = false;
 };
 
 struct CREATESTRUCT {
     std::uint32_t style = 0;
     std::uint32_t dwExStyle = 0;
     std::string lpszClass;
-    unsigned nID = 0;
 };
 
 // Size change kind of an ordinary resize.

@@ -6,11 +6,10 @@ CWnd::CWnd(CPlatform& platform) : platform(platform) {}
 
 CWnd::~CWnd() = default;
 
-bool CWnd::Create(std::uint32_t dwStyle, unsigned nID)
+bool CWnd::Create(std::uint32_t dwStyle)
 {
     CREATESTRUCT cs;
     cs.style = dwStyle;
-    cs.nID = nID;
     if (!PreCreateWindow(cs))
         return false;
     if (!platform.CreateWindowHandle(*this, cs))
@@ -37,13 +36,12 @@ bool CWnd::PreCreateWindow(CREATESTRUCT& /*cs*/)
 
 int CWnd::OnCreate()
 {
-    return static_cast<int>(platform.DefWindowProc(WindowMessage::Create, 0, 0));
+    return static_cast<int>(platform.DefWindowProc(WindowMessage::Create, 0));
 }
 
-void CWnd::OnSize(unsigned nType, int cx, int cy)
+void CWnd::OnSize(unsigned nType, int /*cx*/, int /*cy*/)
 {
-    const std::intptr_t size = static_cast<std::intptr_t>((cy & 0xFFFF) << 16 | (cx & 0xFFFF));
-    platform.DefWindowProc(WindowMessage::Size, nType, size);
+    platform.DefWindowProc(WindowMessage::Size, nType);
 }
 
 void CWnd::OnPaint()
@@ -54,23 +52,22 @@ void CWnd::OnPaint()
 
 void CWnd::OnTimer(std::uintptr_t nIDEvent)
 {
-    platform.DefWindowProc(WindowMessage::Timer, nIDEvent, 0);
+    platform.DefWindowProc(WindowMessage::Timer, nIDEvent);
 }
 
 bool CWnd::OnEraseBkgnd(CDC* /*pDC*/)
 {
-    return platform.DefWindowProc(WindowMessage::EraseBkgnd, 0, 0) != 0;
+    return platform.DefWindowProc(WindowMessage::EraseBkgnd, 0) != 0;
 }
 
-void CWnd::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
+void CWnd::OnChar(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/)
 {
-    const std::intptr_t data = static_cast<std::intptr_t>(nFlags) << 16 | (nRepCnt & 0xFFFF);
-    platform.DefWindowProc(WindowMessage::Char, nChar, data);
+    platform.DefWindowProc(WindowMessage::Char, nChar);
 }
 
 void CWnd::OnDestroy()
 {
-    platform.DefWindowProc(WindowMessage::Destroy, 0, 0);
+    platform.DefWindowProc(WindowMessage::Destroy, 0);
 }
 
 std::uintptr_t CWnd::SetTimer(std::uintptr_t nIDEvent, unsigned nElapse)

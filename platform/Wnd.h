@@ -17,7 +17,7 @@ public:
 
     // Prepares, makes the window and runs OnCreate; on -1 the window is
     // destroyed again (OnDestroy runs) and Create fails.
-    bool Create(std::uint32_t dwStyle, unsigned nID);
+    bool Create(std::uint32_t dwStyle);
     // Runs OnDestroy and removes the window. Nothing happens without one.
     void DestroyWindow();
     bool HasWindow() const { return platform.HasWindowHandle(); }

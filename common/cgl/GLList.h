@@ -16,7 +16,7 @@ public:
     explicit CGLList(CGLMotionControl* control = nullptr);
     CGLList(const CGLList& other);
     CGLList& operator=(const CGLList& other);
-    virtual ~CGLList();
+    ~CGLList();
 
     void BeginList();
     void EndList();

@@ -65,8 +65,7 @@ void CFakePlatform::DestroyWindowHandle()
     timers.clear();
 }
 
-long CFakePlatform::DefWindowProc(WindowMessage message, std::uintptr_t wParam,
-                                  std::intptr_t /*lParam*/)
+long CFakePlatform::DefWindowProc(WindowMessage message, std::uintptr_t wParam)
 {
     calls.push_back("DefWindowProc");
     defaultMessages.emplace_back(message, wParam);

@@ -80,7 +80,7 @@ public:
     bool CreateWindowHandle(CWnd& wnd, const CREATESTRUCT& cs) override;
     void DestroyWindowHandle() override;
     bool HasWindowHandle() const override { return window != nullptr; }
-    long DefWindowProc(WindowMessage message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    long DefWindowProc(WindowMessage message, std::uintptr_t wParam) override;
 
     HDC GetDC() override;
     void ReleaseDC(HDC hDC) override;

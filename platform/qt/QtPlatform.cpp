@@ -18,12 +18,6 @@ namespace {
 // we settle for less depth rather than for no context.
 const int kDepthFallbacks[] = {32, 24, 16};
 
-// The device context that the window's background is erased through.
-class CEraseDC : public CDC {
-public:
-    CEraseDC(CPlatform& platform, HDC hDC) : CDC(platform, hDC) {}
-};
-
 } // namespace
 
 CQtPlatform::CQtPlatform() = default;
@@ -70,9 +64,7 @@ CQtPlatform::ViewContext* CQtPlatform::FindContext(HGLRC hRC)
 std::string CQtPlatform::RegisterWndClass(const WNDCLASSDESC& wndClass)
 {
     const std::string name = "ZentharWnd:" + std::to_string(wndClass.style) + ":" +
-                             std::to_string(static_cast<int>(wndClass.cursor)) + ":" +
-                             std::to_string(wndClass.background) + ":" +
-                             std::to_string(wndClass.hasIcon ? 1 : 0);
+                             std::to_string(static_cast<int>(wndClass.cursor));
     classes[name] = wndClass;
     return name;
 }
@@ -104,7 +96,7 @@ bool CQtPlatform::HasWindowHandle() const
     return !window.isNull();
 }
 
-long CQtPlatform::DefWindowProc(WindowMessage, std::uintptr_t, std::intptr_t)
+long CQtPlatform::DefWindowProc(WindowMessage, std::uintptr_t)
 {
     return 0;
 }
@@ -122,7 +114,7 @@ HDC CQtPlatform::BeginPaint()
         return nullptr;
     if (erasePending && sink != nullptr) {
         erasePending = false;
-        CEraseDC dc(*this, WindowDC());
+        CDC dc(*this, WindowDC());
         sink->OnEraseBkgnd(&dc);
     }
     return WindowDC();

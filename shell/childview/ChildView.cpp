@@ -39,8 +39,6 @@ bool CChildView::PreCreateWindow(CREATESTRUCT& cs)
     WNDCLASSDESC wndClass;
     wndClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wndClass.cursor = SystemCursor::Arrow;
-    wndClass.background = COLOR_WINDOW + 1;
-    wndClass.hasIcon = false;
     cs.lpszClass = Platform().RegisterWndClass(wndClass);
     return true;
 }

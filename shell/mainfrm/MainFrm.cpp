@@ -48,7 +48,7 @@ bool CMainFrame::LoadFrame()
 
 int CMainFrame::OnCreate()
 {
-    if (!m_wndView.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, AFX_IDW_PANE_FIRST)) {
+    if (!m_wndView.Create(WS_CHILD | WS_VISIBLE | WS_BORDER)) {
         PLATFORM_TRACE(viewPlatform, "Failed to create view window\n");
         failure = Failure::View;
         viewError = viewPlatform.GetLastError();

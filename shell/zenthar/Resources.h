@@ -26,7 +26,6 @@ constexpr unsigned ID_PREV_PANE = 57681;
 constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 
 // Child windows of the frame.
-constexpr unsigned AFX_IDW_PANE_FIRST = 59648;
 constexpr unsigned AFX_IDW_STATUS_BAR = 59393;
 
 // Strings without a command.

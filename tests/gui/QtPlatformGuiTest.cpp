@@ -3,6 +3,7 @@
 // swap puts on the screen, sizes, timers, paints and typed characters.
 
 #include "DC.h"
+#include "PixelFormatRequest.h"
 #include "QtOnXvfb.h"
 #include "QtPlatform.h"
 #include "TraceChannel.h"
@@ -70,15 +71,10 @@ protected:
     void SetUp() override
     {
         CREATESTRUCT cs;
-        cs.lpszClass = platform.RegisterWndClass(
-            WNDCLASSDESC{CS_HREDRAW | CS_VREDRAW, SystemCursor::Arrow, 6, false});
+        cs.lpszClass =
+            platform.RegisterWndClass(WNDCLASSDESC{CS_HREDRAW | CS_VREDRAW, SystemCursor::Arrow});
         ASSERT_TRUE(platform.CreateWindowHandle(wnd, cs));
         hDC = platform.GetDC();
-        request.nSize = 40;
-        request.nVersion = 1;
-        request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        request.cColorBits = 24;
-        request.cDepthBits = 32;
     }
 
     void TearDown() override
@@ -109,7 +105,7 @@ protected:
     CQtPlatform platform;
     CRecordingWnd wnd{platform};
     HDC hDC = nullptr;
-    PIXELFORMATDESCRIPTOR request;
+    PIXELFORMATDESCRIPTOR request = ViewPixelFormatRequest();
 };
 
 TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)

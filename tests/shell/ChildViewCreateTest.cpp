@@ -63,8 +63,6 @@ TEST_F(ChildViewCreateTest, WindowIsClippedWithASunkenEdgeInAClassOfItsOwn)
     const WNDCLASSDESC& wndClass = platform.registeredClasses.front();
     EXPECT_EQ(wndClass.style, 0x0Bu);
     EXPECT_EQ(wndClass.cursor, SystemCursor::Arrow);
-    EXPECT_EQ(wndClass.background, 6);
-    EXPECT_FALSE(wndClass.hasIcon);
     EXPECT_EQ(platform.createdWith.lpszClass, "FakeClass1");
 }
 

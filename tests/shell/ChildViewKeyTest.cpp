@@ -81,7 +81,7 @@ protected:
         otherPlatform.onMakeCurrent = platform.onMakeCurrent;
         otherPlatform.onReleaseCurrent = platform.onReleaseCurrent;
         second = std::make_unique<CChildView>(otherPlatform);
-        return second->Create(kViewStyle, kViewID);
+        return second->Create(kViewStyle);
     }
 
     CFakePlatform otherPlatform;

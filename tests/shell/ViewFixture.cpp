@@ -38,7 +38,7 @@ void ViewTest::TearDown()
 
 bool ViewTest::CreateView()
 {
-    return view->Create(kViewStyle, kViewID);
+    return view->Create(kViewStyle);
 }
 
 void ViewTest::ClearRecords()

@@ -30,7 +30,6 @@ protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
     static constexpr unsigned kViewStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;
-    static constexpr unsigned kViewID = 59648;
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();
