@@ -2,7 +2,7 @@
 # Renders the scalable icon into the PNG sizes of the hicolor theme, next to
 # it in hicolor/<N>x<N>/apps. Needs rsvg-convert (package librsvg2-bin). The
 # program's own 16-colour pictures come from the same drawing through
-# shell/zenthar/icons/make-icons.sh.
+# shell/resources/icons/make-icons.sh.
 set -eu
 here=$(dirname "$0")
 name=io.github.zenthar.Zenthar
