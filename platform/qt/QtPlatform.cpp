@@ -336,7 +336,7 @@ bool CQtPlatform::IsTraceOn() const
 
 void CQtPlatform::Trace(const char* file, int line, const std::string& text)
 {
-    TraceLine(file, line, text);
+    TraceLine(lcView(), file, line, text);
 }
 
 void CQtPlatform::DebugAssertFailed(const char* file, int line)

@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "FrameResources.h"
+#include "FrameTrace.h"
 #include "ProgramIcon.h"
 #include "Resources.h"
 #include "StatusBar.h"
@@ -49,7 +50,7 @@ bool CMainFrame::LoadFrame()
 int CMainFrame::OnCreate()
 {
     if (!m_wndView.Create(WS_CHILD | WS_VISIBLE | WS_BORDER)) {
-        PLATFORM_TRACE(viewPlatform, "Failed to create view window\n");
+        FRAME_TRACE("Failed to create view window\n");
         failure = Failure::View;
         viewError = viewPlatform.GetLastError();
         return -1;
@@ -72,7 +73,7 @@ int CMainFrame::OnCreate()
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName(QStringLiteral("statusBar%1").arg(AFX_IDW_STATUS_BAR));
     if (!m_wndStatusBar->SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(unsigned))) {
-        PLATFORM_TRACE(viewPlatform, "Failed to create status bar\n");
+        FRAME_TRACE("Failed to create status bar\n");
         failure = Failure::StatusBar;
         return -1;
     }

@@ -314,8 +314,8 @@ TEST_F(X11ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
 
 TEST_F(X11ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn)
 {
-    program =
-        Start({{"QT_XCB_GL_INTEGRATION", "none"}, {"QT_LOGGING_RULES", "zenthar.view.debug=true"}});
+    program = Start({{"QT_XCB_GL_INTEGRATION", "none"},
+                     {"QT_LOGGING_RULES", "zenthar.view.debug=true;zenthar.frame.debug=true"}});
     ASSERT_NE(program, nullptr);
 
     EXPECT_EQ(program->Wait(20s), 1);
@@ -323,7 +323,7 @@ TEST_F(X11ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn
                 ::testing::ElementsAre("zenthar.view: OnCreate",
                                        "zenthar.view: ChoosePixelFormat Failed 8193",
                                        "zenthar.view: CChildView::OnDestroy",
-                                       "zenthar.view: Failed to create view window",
+                                       "zenthar.frame: Failed to create view window",
                                        StartsWith("zenthar: no usable OpenGL context")));
 }
 

@@ -1,0 +1,3 @@
+#include "FrameTrace.h"
+
+Q_LOGGING_CATEGORY(lcFrame, "zenthar.frame", QtWarningMsg)
