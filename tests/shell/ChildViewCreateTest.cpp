@@ -1,3 +1,9 @@
+// The view's creation handler on the fake platform, with a real headless Mesa
+// context made current behind it: the pixel format it asks for, its window
+// class and styles, and the context, scene and timer it leaves. A table of
+// scripted failures, one per step that can stop creation, checks what is
+// traced, answered and held afterwards.
+
 #include "ViewFixture.h"
 
 #include "demoscene/GLDemoScene.h"

@@ -1,3 +1,8 @@
+// Destroying the view's window and then the view object, on the fake platform
+// with a real headless Mesa context: the context goes with the window, the
+// scene and the palette with the object, and the scene's motion controls
+// leave the live registry with no context current.
+
 #include "ViewFixture.h"
 
 #include "demoscene/GLOrbMotion.h"

@@ -1,3 +1,8 @@
+// The hidden key sequence typed into a view on the fake platform, with the
+// real scene behind it: a table of typed strings and whether each leaves the
+// message panel shown, every character passed on to default handling, and a
+// position in the sequence that belongs to the process, not the view.
+
 #include "ViewFixture.h"
 
 #include "demoscene/GLDemoScene.h"

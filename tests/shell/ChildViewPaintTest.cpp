@@ -1,3 +1,8 @@
+// The view's paint handler on the fake platform, drawing into a real headless
+// Mesa context whose pixels the tests read back: each paint renders the next
+// animation step and swaps, a view without a scene only swaps, and a palette
+// is selected and realized around the frame.
+
 #include "ViewFixture.h"
 
 #include "demoscene/GLDemoScene.h"

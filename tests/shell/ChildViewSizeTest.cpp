@@ -3,6 +3,7 @@
 // compared with values worked out by hand. Empty sizes, a context that cannot
 // be made current and a scripted OpenGL error show what is traced and what
 // is left alone.
+
 #include "ViewFixture.h"
 
 using ::testing::DoubleNear;

@@ -1,3 +1,8 @@
+// The view's timer and erase-background handlers on the fake platform, whose
+// call record shows what reached the window system: its own timer invalidates
+// the window with erasing, any other timer is traced and dropped, and erasing
+// draws nothing.
+
 #include "ViewFixture.h"
 
 using ::testing::ElementsAre;

@@ -1,3 +1,9 @@
+// The logical palette of palette-based pixel formats, built against the fake
+// platform, which describes whatever format a test gives it: the intensity
+// ramps of each field width as a table, the 3-3-2 layout with its twelve
+// overrides, true-colour formats, a palette the system cannot make and depths
+// other than 8.
+
 #include "SetupPalette.h"
 
 #include "FakePlatform.h"
