@@ -36,14 +36,11 @@ bool ParseEntry(std::string_view entry, int* first, int* last, int* step, std::s
     const std::string_view texts[3] = {firstText, lastText, stepText};
     const int count = dash == std::string_view::npos ? 1 : colon == std::string_view::npos ? 2 : 3;
     for (int i = 0; i < count; ++i) {
-        switch (ParseWholeNumber(texts[i], &values[i])) {
-        case NumberStatus::Ok:
-            break;
-        case NumberStatus::NotANumber:
-            *error = quoted + " is not a frame number or range";
-            return false;
-        case NumberStatus::TooLarge:
-            *error = quoted + " is too large";
+        const NumberStatus status = ParseWholeNumber(texts[i], &values[i]);
+        if (status != NumberStatus::Ok) {
+            *error =
+                quoted + (status == NumberStatus::TooLarge ? " is too large"
+                                                           : " is not a frame number or range");
             return false;
         }
     }

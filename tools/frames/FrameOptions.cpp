@@ -69,18 +69,14 @@ bool ParseSize(const std::string& text, FrameOptions* options, std::string* erro
 bool ParseMessageFrom(const std::string& text, FrameOptions* options, std::string* error)
 {
     int frame = 0;
-    switch (ParseWholeNumber(text, &frame)) {
-    case NumberStatus::Ok:
-        break;
-    case NumberStatus::NotANumber:
-        *error = "bad frame '" + text + "' for --message-from: expected a frame number";
-        return false;
-    case NumberStatus::TooLarge:
-        *error = "bad frame '" + text + "' for --message-from: too large";
+    const NumberStatus status = ParseWholeNumber(text, &frame);
+    const std::string bad = "bad frame '" + text + "' for --message-from: ";
+    if (status != NumberStatus::Ok) {
+        *error = bad + (status == NumberStatus::TooLarge ? "too large" : "expected a frame number");
         return false;
     }
     if (frame == 0) {
-        *error = "bad frame '" + text + "' for --message-from: frames are counted from 1";
+        *error = bad + "frames are counted from 1";
         return false;
     }
     options->messageFrom = frame;
