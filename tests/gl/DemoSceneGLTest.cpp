@@ -1,19 +1,30 @@
+// The demo scene as Create builds it, on a real headless Mesa context: the
+// sphere's pivots and normals against properties of a unit sphere cut into 7
+// rings of 14 and against coordinates worked out by hand, the colours, motions
+// and texture state compiled into its lists, its lighting and its first clear.
+
 #include "Constants.h"
 #include "DeathGLTest.h"
 #include "GLReadBack.h"
 #include "GLTestContext.h"
+#include "LitPixels.h"
 #include "RegistryProbe.h"
-#include "SphereCorners.h"
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/GLOrbMotion.h"
 #include "demoscene/GLTexMotion.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <typeinfo>
 
 namespace {
+
+double Dot(const CGLVector& a, const CGLVector& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 class DemoSceneGLTest : public GLTest {
 protected:
@@ -23,87 +34,144 @@ protected:
         scene.Create();
     }
 
+    // First corner of quad (ring, sector): polar angle ring x pi / 7 from +y,
+    // azimuth sector x pi / 7 from +z towards +x.
+    const CGLVector& Pivot(int ring, int sector) const
+    {
+        return scene.GetPivots()[Index(ring, sector)];
+    }
+    const CGLList& List(int ring, int sector) const
+    {
+        return scene.GetLists()[Index(ring, sector)];
+    }
+    // Sector 14 is sector 0 again.
+    static std::size_t Index(int ring, int sector)
+    {
+        return static_cast<std::size_t>(14 * ring + sector % 14);
+    }
+
     CGLDemoScene scene;
 };
 
-TEST_F(DemoSceneGLTest, CreateBuildsNinetyEightQuadsWithTheirFirstCornersAsPivots)
+// cos(i pi / 7), worked out by hand.
+constexpr double kRingHeights[7] = {1.0,           0.9009688679,  0.6234898019, 0.2225209340,
+                                    -0.2225209340, -0.6234898019, -0.9009688679};
+
+TEST_F(DemoSceneGLTest, PivotsAreTheQuadsFirstCornersOnTheUnitSphere)
 {
-    const auto corners = SphereCorners();
     ASSERT_EQ(scene.GetLists().size(), 98u);
     ASSERT_EQ(scene.GetPivots().size(), 98u);
-    for (std::size_t k = 0; k < 98; ++k) {
-        const CGLVector& pivot = scene.GetPivots()[k];
-        // Exactly: the corners come from summed angles, not from k * delta.
-        EXPECT_EQ(pivot.x, corners[k][0][0]) << k;
-        EXPECT_EQ(pivot.y, corners[k][0][1]) << k;
-        EXPECT_EQ(pivot.z, corners[k][0][2]) << k;
+    const double angle = std::acos(-1.0) / 7;
+    for (int ring = 0; ring < 7; ++ring) {
+        for (int sector = 0; sector < 14; ++sector) {
+            const CGLVector& p = Pivot(ring, sector);
+            EXPECT_NEAR(p.Length(), 1.0, 1e-12) << ring << ", " << sector;
+            EXPECT_NEAR(p.y, kRingHeights[ring], 1e-10) << ring << ", " << sector;
+            // On the half-plane of its sector's azimuth.
+            EXPECT_NEAR(p.x * std::cos(sector * angle) - p.z * std::sin(sector * angle), 0, 1e-12)
+                << ring << ", " << sector;
+            EXPECT_GE(p.x * std::sin(sector * angle) + p.z * std::cos(sector * angle), 0)
+                << ring << ", " << sector;
+        }
     }
 }
 
-TEST_F(DemoSceneGLTest, EveryQuadKeepsTheOutwardNormalOfItsCorners)
+TEST_F(DemoSceneGLTest, TopRingQuadsAreTrianglesWithTheirFirstCornerAtThePole)
 {
-    const auto corners = SphereCorners();
-    for (std::size_t k = 0; k < 98; ++k) {
-        const Quad& q = corners[k];
-        const Vec3 normal1 = CrossOf(Minus(q[2], q[1]), Minus(q[0], q[1]));
-        const Vec3 normal2 = CrossOf(Minus(q[0], q[3]), Minus(q[2], q[3]));
-        const Vec3 expected =
-            Unit(Dot(normal1, normal1) < Dot(normal2, normal2) ? normal2 : normal1);
-        const CGLVector& n = scene.GetLists()[k].GetNormal();
-        EXPECT_NEAR(n.x, expected[0], 1e-12) << k;
-        EXPECT_NEAR(n.y, expected[1], 1e-12) << k;
-        EXPECT_NEAR(n.z, expected[2], 1e-12) << k;
-        const Vec3 centre = {(q[0][0] + q[2][0]) / 2, (q[0][1] + q[2][1]) / 2,
-                             (q[0][2] + q[2][2]) / 2};
-        EXPECT_GT(Dot({n.x, n.y, n.z}, centre), 0.1) << k;
+    for (int sector = 0; sector < 14; ++sector) {
+        const CGLVector& p = Pivot(0, sector);
+        EXPECT_EQ(p.x, 0.0) << sector;
+        EXPECT_EQ(p.y, 1.0) << sector;
+        EXPECT_EQ(p.z, 0.0) << sector;
     }
 }
 
-TEST_F(DemoSceneGLTest, TopRingQuadsAreTrianglesAtThePole)
-{
-    const auto corners = SphereCorners();
-    for (std::size_t j = 0; j < 14; ++j) {
-        const Quad& q = corners[j];
-        ASSERT_EQ(q[0], q[3]) << j;
-        EXPECT_EQ(scene.GetPivots()[j].y, 1.0);
-        // Only the first triangle has an area, so the normal is its normal.
-        const Vec3 expected = Unit(CrossOf(Minus(q[2], q[1]), Minus(q[0], q[1])));
-        const CGLVector& n = scene.GetLists()[j].GetNormal();
-        EXPECT_NEAR(n.x, expected[0], 1e-12) << j;
-        EXPECT_NEAR(n.y, expected[1], 1e-12) << j;
-        EXPECT_NEAR(n.z, expected[2], 1e-12) << j;
-    }
-}
-
-struct ColourCase {
-    std::size_t list;
-    double red, green, blue;
+// A point, direction or colour of quad (ring, sector), worked out by hand.
+struct QuadValue {
+    int ring;
+    int sector;
+    double x, y, z;
 };
 
-class DemoSceneColourGLTest : public DemoSceneGLTest,
-                              public ::testing::WithParamInterface<ColourCase> {};
-
-// The colour compiled into a list becomes the current colour when it runs.
-TEST_P(DemoSceneColourGLTest, ListSetsItsColour)
+void ExpectNear(const QuadValue& expected, double x, double y, double z, double tolerance)
 {
-    const ColourCase& c = GetParam();
-    glColor3d(0, 0, 0);
-    CGLList copy(scene.GetLists()[c.list]);
-    copy.CallList();
-    const auto colour = ReadCurrentColour();
-    EXPECT_NEAR(colour[0], c.red, 1e-6);
-    EXPECT_NEAR(colour[1], c.green, 1e-6);
-    EXPECT_NEAR(colour[2], c.blue, 1e-6);
+    EXPECT_NEAR(x, expected.x, tolerance) << expected.ring << ", " << expected.sector;
+    EXPECT_NEAR(y, expected.y, tolerance) << expected.ring << ", " << expected.sector;
+    EXPECT_NEAR(z, expected.z, tolerance) << expected.ring << ", " << expected.sector;
 }
 
-// Colour number 7 x ring + sector of 98: sector 7 of ring 0 and sector 0 of
-// ring 1 share number 7; ring 6 sector 13 is number 55.
-INSTANTIATE_TEST_SUITE_P(Cases, DemoSceneColourGLTest,
-                         ::testing::Values(ColourCase{0, 0.2, 0.2, 0.2},
-                                           ColourCase{1, 0.4, 0.2, 0.2},
-                                           ColourCase{7, 0.6, 0.4, 0.2},
-                                           ColourCase{14, 0.6, 0.4, 0.2},
-                                           ColourCase{97, 0.2, 0.4, 0.6}));
+// sin and cos of multiples of pi / 7, multiplied out by hand.
+TEST_F(DemoSceneGLTest, PivotsLieWhereTheirRingAndSectorPutThem)
+{
+    const QuadValue cases[] = {
+        {1, 0, 0.0, 0.9009688679, 0.4338837391},
+        {2, 5, 0.6112604670, 0.6234898019, -0.4874639561},
+        {3, 3, 0.9504844340, 0.2225209340, 0.2169418696},
+        {3, 7, 0.0, 0.2225209340, -0.9749279122},
+        {6, 13, -0.1882550991, -0.9009688679, 0.3909157412},
+    };
+    for (const QuadValue& c : cases) {
+        const CGLVector& p = Pivot(c.ring, c.sector);
+        ExpectNear(c, p.x, p.y, p.z, 1e-9);
+    }
+}
+
+// A quad's top edge runs to the next sector's first corner and its side down
+// to the next ring's (the south pole below the last ring): its normal is at
+// right angles to both and points away from the centre.
+TEST_F(DemoSceneGLTest, EveryNormalIsUnitOutwardAndAtRightAnglesToTheQuad)
+{
+    const CGLVector southPole(0, -1, 0);
+    for (int ring = 0; ring < 7; ++ring) {
+        for (int sector = 0; sector < 14; ++sector) {
+            const CGLVector& n = List(ring, sector).GetNormal();
+            const CGLVector& corner = Pivot(ring, sector);
+            const CGLVector& along = Pivot(ring, sector + 1);
+            const CGLVector& down = ring < 6 ? Pivot(ring + 1, sector) : southPole;
+            EXPECT_NEAR(n.Length(), 1.0, 1e-12) << ring << ", " << sector;
+            EXPECT_NEAR(Dot(n, along - corner), 0, 1e-12) << ring << ", " << sector;
+            EXPECT_NEAR(Dot(n, down - corner), 0, 1e-12) << ring << ", " << sector;
+            EXPECT_GT(Dot(n, corner) + Dot(n, down), 0.5) << ring << ", " << sector;
+        }
+    }
+}
+
+// The normal of quad (i, j) lies in the plane of azimuth (j + 1/2) pi / 7,
+// tilted as the chord from its top edge to its bottom edge: worked out by
+// hand for a few, among them the equator's (ring 3 straddles it) and the
+// point mirror of quad (0, 0).
+TEST_F(DemoSceneGLTest, NormalsOfSomeQuadsWorkedOutByHand)
+{
+    const QuadValue cases[] = {
+        {0, 0, 0.0507235721, 0.9736729178, 0.2222344897},
+        {1, 10, -0.6331450943, 0.7740331321, 0.0},
+        {3, 0, 0.2225209340, 0.0, 0.9749279122},
+        {6, 7, -0.0507235721, -0.9736729178, -0.2222344897},
+    };
+    for (const QuadValue& c : cases) {
+        const CGLVector& n = List(c.ring, c.sector).GetNormal();
+        ExpectNear(c, n.x, n.y, n.z, 1e-9);
+    }
+}
+
+// The colour compiled into a list becomes the current colour when it runs.
+// Colour number 7 x ring + sector of 98: its base-5 digits, lowest first,
+// give red, green and blue as (digit + 1) / 5. Sector 7 of ring 0 and sector 0
+// of ring 1 share number 7; ring 6 sector 13 is number 55.
+TEST_F(DemoSceneGLTest, EachListSetsTheColourOfItsNumber)
+{
+    const QuadValue cases[] = {
+        {0, 0, 0.2, 0.2, 0.2}, {0, 1, 0.4, 0.2, 0.2},  {0, 7, 0.6, 0.4, 0.2},
+        {1, 0, 0.6, 0.4, 0.2}, {6, 13, 0.2, 0.4, 0.6},
+    };
+    for (const QuadValue& c : cases) {
+        glColor3d(0, 0, 0);
+        CGLList copy(List(c.ring, c.sector));
+        copy.CallList();
+        const auto colour = ReadCurrentColour();
+        ExpectNear(c, colour[0], colour[1], colour[2], 1e-6);
+    }
+}
 
 TEST_F(DemoSceneGLTest, EveryQuadHasAnOrbitMotionOfItsOwn)
 {
@@ -220,11 +288,7 @@ TEST_F(DemoSceneGLTest, BeginFrameClearsAndSelectsTheModelview)
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
-    const auto rgba = Context().ReadPixels();
-    int lit = 0;
-    for (std::size_t i = 0; i < rgba.size(); i += 4)
-        lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) != 0;
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(LitPixels(Context().ReadPixels()), 0);
 }
 
 TEST_F(DemoSceneGLTest, DestroyingTheSceneReleasesEveryControl)

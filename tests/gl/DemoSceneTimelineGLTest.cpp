@@ -1,7 +1,12 @@
+// One whole animation cycle of a fresh demo scene on a real headless Mesa
+// context, rendered frame by frame and compared frame with frame: which quad
+// leaves or comes back in which frame, with which motion, and what every loose
+// quad does in between. Frame numbers are counted from the scene's first frame.
+
 #include "GLTestContext.h"
 #include "Matrix4.h"
-#include "OrbitMatrices.h"
 #include "RegistryProbe.h"
+#include "SceneMatrices.h"
 #include "SceneSnapshot.h"
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
@@ -40,22 +45,6 @@ std::array<double, 3> UnitDifference(const std::array<double, 3>& a, const std::
     for (double& c : d)
         c /= length;
     return d;
-}
-
-// Steps back until a quad that flew stepsOut steps out announces it is home.
-// The distance is summed in doubles, so that is the last or the next-to-last
-// step of the way back.
-int StepsHome(int stepsOut)
-{
-    double travelled = 0;
-    for (int i = 0; i < stepsOut; ++i)
-        travelled += 0.07;
-    int back = 0;
-    do {
-        travelled += -0.07;
-        ++back;
-    } while (!(0.07 >= travelled));
-    return back;
 }
 
 // Runs a fresh scene, one Render per frame, through a whole cycle and into
@@ -248,10 +237,15 @@ TEST_F(DemoSceneTimelineGLTest, OneWholeCycleFrameByFrame)
         const Event& out = detaches[97 - i];
         const Event& back = reattaches[i];
         EXPECT_EQ(back.list, out.list) << "re-attach " << i;
+        // Home in the frame whose step leaves at most one step to go: the
+        // last or the next-to-last step back, as the doubles round.
         const int stepsOut = kTurnFrame - out.frame;
-        const int stepsHome = StepsHome(stepsOut);
-        EXPECT_TRUE(stepsHome == stepsOut || stepsHome == stepsOut - 1);
-        EXPECT_EQ(back.frame, kTurnFrame + stepsHome) << "re-attach " << i;
+        const int stepsHome = back.frame - kTurnFrame;
+        EXPECT_TRUE(stepsHome == stepsOut || stepsHome == stepsOut - 1)
+            << "re-attach " << i << ": " << stepsHome << " steps back after " << stepsOut << " out";
+        const LooseOrbParams& lastLoose = frames[back.frame - 1].lists[back.list].loose;
+        EXPECT_GT(lastLoose.travelled, 0.07) << "re-attach " << i;
+        EXPECT_LE(lastLoose.travelled + lastLoose.step, 0.07) << "re-attach " << i;
         if (i > 0) {
             EXPECT_GT(back.frame, reattaches[i - 1].frame);
         }

@@ -1,8 +1,12 @@
+// The loose orbit motion on a real headless Mesa context: its flight, tumble
+// and frozen orbit as the modelview matrix shows them, the way out and back
+// counted step by step, and when it announces that it is home.
+
 #include "GLReadBack.h"
 #include "GLTestContext.h"
 #include "Matrix4.h"
-#include "OrbitMatrices.h"
 #include "RegistryProbe.h"
+#include "SceneMatrices.h"
 #include "cgl/GLList.h"
 #include "demoscene/GLOrbMotionLoose.h"
 
@@ -211,17 +215,19 @@ TEST_F(OrbMotionLooseGLTest, InheritedMatrixIsTheIdentity)
     EXPECT_TRUE(MatrixNear(matrix.data(), Matrix4::Identity(), 0));
 }
 
-TEST_F(OrbMotionLooseGLTest, DefaultConstructedIsAllZero)
+// The scene makes one only as a probe of the class. Applied, it stands still
+// where an orbit at angles (0, 0) puts a list, 12 units straight ahead, never
+// announces a return home, and names no list.
+TEST_F(OrbMotionLooseGLTest, DefaultConstructedStandsStillTwelveUnitsAhead)
 {
     CGLOrbMotionLoose motion;
-    const LooseOrbParams& p = motion.GetLooseParams();
-    EXPECT_EQ(p.homeSpeed, 0);
-    EXPECT_EQ(p.spinSpeed, 0);
-    EXPECT_EQ(p.step, 0);
-    EXPECT_EQ(p.travelled, 0);
-    EXPECT_EQ(p.pivot.x, 0);
-    EXPECT_EQ(p.direction.z, 0);
-    EXPECT_EQ(p.GetList(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        glRotated(10, 0, 0, 1);
+        motion.Apply();
+        EXPECT_TRUE(MatrixNear(ReadModelview().data(), Matrix4::Translation(0, 0, -12))) << i;
+    }
+    EXPECT_EQ(Occurrences(FindFinished(ClassKey<CGLOrbMotionLoose>()), &motion), 0);
+    EXPECT_EQ(motion.GetLooseParams().GetList(), nullptr);
     EXPECT_EQ(motion.RefCount(), 0);
 }
 
