@@ -4,6 +4,7 @@
 
 #include "AboutDlg.h"
 #include "MainFrm.h"
+#include "NamedCase.h"
 #include "QtOnXvfb.h"
 #include "StatusBar.h"
 #include "Xdotool.h"
@@ -127,16 +128,10 @@ TEST_F(FrameGuiTest, HighlightedMenuItemShowsItsPromptAndReadyReturns)
         << Message().toStdString();
 }
 
-struct GrayedMenu {
-    const char* name;
+struct GrayedMenu : NamedCase {
     const char* title;
     bool byMouse;
 };
-
-void PrintTo(const GrayedMenu& menu, std::ostream* os)
-{
-    *os << menu.name;
-}
 
 class FrameGrayedMenuGuiTest : public FrameGuiTest,
                                public ::testing::WithParamInterface<GrayedMenu> {};
@@ -174,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, FrameGrayedMenuGuiTest,
                                            GrayedMenu{"ViewByKey", "&View", false},
                                            GrayedMenu{"EditByMouse", "&Edit", true},
                                            GrayedMenu{"ViewByMouse", "&View", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Accelerators: they run no command, and their keys never reach the view
 // as characters, so they do not break a sequence being typed.
@@ -237,15 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
 // How the about box is closed, from inside its own modal loop.
 enum class CloseBy { OkButton, Return, Escape, CloseBox };
 
-struct AboutClose {
-    const char* name;
+struct AboutClose : NamedCase {
     CloseBy how;
 };
-
-void PrintTo(const AboutClose& close, std::ostream* os)
-{
-    *os << close.name;
-}
 
 class FrameAboutGuiTest : public FrameGuiTest, public ::testing::WithParamInterface<AboutClose> {};
 
@@ -337,20 +326,14 @@ INSTANTIATE_TEST_SUITE_P(About, FrameAboutGuiTest,
                                            AboutClose{"Return", CloseBy::Return},
                                            AboutClose{"Escape", CloseBy::Escape},
                                            AboutClose{"CloseBox", CloseBy::CloseBox}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
-struct LockKey {
-    const char* name;
+struct LockKey : NamedCase {
     int pane;
     const char* text;
     const char* key;       // pressed to toggle the lock, or
     const char* indicator; // switched directly where no key drives it
 };
-
-void PrintTo(const LockKey& lock, std::ostream* os)
-{
-    *os << lock.name;
-}
 
 class FrameLockKeyGuiTest : public FrameGuiTest, public ::testing::WithParamInterface<LockKey> {
 protected:
@@ -386,6 +369,6 @@ INSTANTIATE_TEST_SUITE_P(Locks, FrameLockKeyGuiTest,
                                            LockKey{"NumLock", 2, "NUM", "Num_Lock", nullptr},
                                            LockKey{"ScrollLock", 3, "SCRL", nullptr,
                                                    "Scroll Lock"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 } // namespace

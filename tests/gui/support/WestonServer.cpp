@@ -1,15 +1,14 @@
+// A Weston compositor of the test's own, nested in its X server, ready once
+// its socket appears.
+
 #include "WestonServer.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -30,7 +29,10 @@ std::string LogTail(const std::string& path)
 
 } // namespace
 
-WestonServer::WestonServer(pid_t pid, std::string socket) : pid(pid), socket(std::move(socket)) {}
+WestonServer::WestonServer(pid_t pid, std::string socket)
+    : ForkedServer(pid), socket(std::move(socket))
+{
+}
 
 std::unique_ptr<WestonServer> WestonServer::Start(const std::string& xDisplay,
                                                   const std::string& runtimeDir, std::string* error)
@@ -47,35 +49,17 @@ std::unique_ptr<WestonServer> WestonServer::Start(const std::string& xDisplay,
                                         "--log=" + logPath,
                                         "--width=" + std::to_string(kWidth),
                                         "--height=" + std::to_string(kHeight)};
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    // As with Xvfb: forked so that the compositor ends with the test process.
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        *error = std::string("fork: ") + std::strerror(errno);
+    const pid_t pid = Fork(
+        args,
+        [&] {
+            setenv("DISPLAY", xDisplay.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("WAYLAND_SOCKET");
+        },
+        error);
+    if (pid < 0)
         return nullptr;
-    }
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        setenv("DISPLAY", xDisplay.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("WAYLAND_SOCKET");
-        const int devNull = open("/dev/null", O_RDWR);
-        if (devNull >= 0) {
-            dup2(devNull, STDIN_FILENO);
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
 
     // Clients may connect once the socket is there.
     const std::string socketPath = runtimeDir + "/" + socket;
@@ -91,21 +75,7 @@ std::unique_ptr<WestonServer> WestonServer::Start(const std::string& xDisplay,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    Stop(pid);
     *error = "weston made no socket in time: " + LogTail(logPath);
     return nullptr;
-}
-
-WestonServer::~WestonServer()
-{
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ForkedServer.h"
+
 #include <sys/types.h>
 
 #include <memory>
@@ -11,7 +13,7 @@
 // input devices to type with). Pixman renderer, the desktop shell with its
 // panel and background, as on a desktop, a socket of its own in a runtime
 // directory of the test's own. Stopped on destruction.
-class WestonServer {
+class WestonServer : public ForkedServer {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
@@ -21,9 +23,6 @@ public:
     // Null, with the reason in *error, when Weston cannot be started.
     static std::unique_ptr<WestonServer> Start(const std::string& xDisplay,
                                                const std::string& runtimeDir, std::string* error);
-    ~WestonServer();
-    WestonServer(const WestonServer&) = delete;
-    WestonServer& operator=(const WestonServer&) = delete;
 
     // The WAYLAND_DISPLAY name of the socket.
     const std::string& Socket() const { return socket; }
@@ -31,6 +30,5 @@ public:
 private:
     WestonServer(pid_t pid, std::string socket);
 
-    pid_t pid;
     std::string socket;
 };

@@ -1,10 +1,9 @@
+// A private Xvfb for one test process, on a display number it picks itself
+// and reports through a pipe once it accepts clients.
+
 #include "XvfbServer.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +15,10 @@ namespace {
 constexpr int kStartTimeoutMs = 15000;
 } // namespace
 
-XvfbServer::XvfbServer(pid_t pid, std::string display) : pid(pid), display(std::move(display)) {}
+XvfbServer::XvfbServer(pid_t pid, std::string display)
+    : ForkedServer(pid), display(std::move(display))
+{
+}
 
 std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error)
 {
@@ -26,32 +28,13 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error)
         return nullptr;
     }
     const std::string fd = std::to_string(fds[1]);
-    const char* const args[] = {"Xvfb", "-displayfd", fd.c_str(), "-noreset",     "-nolisten",
-                                "tcp",  "-screen",    "0",        "1280x1024x24", nullptr};
-    // Forked, not spawned, so that the server can be told to end with the
-    // test process, also when that process dies without cleaning up. The
-    // test has no other threads yet.
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
+    const pid_t pid = Fork(
+        {"Xvfb", "-displayfd", fd, "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+        [&fds] { close(fds[0]); }, error);
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
-        *error = std::string("fork: ") + std::strerror(errno);
         return nullptr;
-    }
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        close(fds[0]);
-        const int devNull = open("/dev/null", O_RDWR);
-        if (devNull >= 0) {
-            dup2(devNull, STDIN_FILENO);
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-        }
-        execvp(args[0], const_cast<char* const*>(args));
-        _exit(127);
     }
     close(fds[1]);
 
@@ -75,23 +58,9 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error)
     }
     close(fds[0]);
     if (!done || number.empty()) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        Stop(pid);
         *error = "Xvfb did not start (is the xvfb package installed?)";
         return nullptr;
     }
     return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + number));
-}
-
-XvfbServer::~XvfbServer()
-{
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
 }

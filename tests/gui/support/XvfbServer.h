@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ForkedServer.h"
+
 #include <sys/types.h>
 
 #include <memory>
@@ -8,13 +10,10 @@
 // A private X server for one test process: Xvfb with a 1280 x 1024 x 24
 // screen, no reset when the last client leaves, and a display number it
 // picks itself (so parallel tests never collide). Stopped on destruction.
-class XvfbServer {
+class XvfbServer : public ForkedServer {
 public:
     // Null, with the reason in *error, when Xvfb cannot be started.
     static std::unique_ptr<XvfbServer> Start(std::string* error);
-    ~XvfbServer();
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
 
     // ":N"
     const std::string& Display() const { return display; }
@@ -22,6 +21,5 @@ public:
 private:
     XvfbServer(pid_t pid, std::string display);
 
-    pid_t pid;
     std::string display;
 };

@@ -1,3 +1,6 @@
+// Entry of the GUI test programs that run Qt in the test process: GoogleTest
+// with one Qt application on a private X server for the whole run.
+
 #include "QtOnXvfb.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A server the test starts: forked, not spawned, so that it is told to end
+// with the test process, also when that process dies without cleaning up.
+// Stopped on destruction: asked to end, and killed if it has not within two
+// seconds.
+class ForkedServer {
+public:
+    ForkedServer(const ForkedServer&) = delete;
+    ForkedServer& operator=(const ForkedServer&) = delete;
+
+protected:
+    explicit ForkedServer(pid_t pid) : pid(pid) {}
+    ~ForkedServer();
+
+    // Starts argv with its standard streams on /dev/null; inChild runs in the
+    // child just before the program replaces it. The test must have no other
+    // threads yet. The server's pid, or -1 with the reason in *error.
+    static pid_t Fork(const std::vector<std::string>& argv, const std::function<void()>& inChild,
+                      std::string* error);
+    // For a server that did not come up.
+    static void Stop(pid_t pid);
+
+private:
+    pid_t pid;
+};
