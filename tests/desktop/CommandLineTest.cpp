@@ -3,20 +3,21 @@
 // exit status, or that the program goes on to open its window.
 
 #include "CommandLine.h"
+#include "NamedCase.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char* kHint = "; try 'zenthar --help'\n";
+const std::string kHint = "; try 'zenthar --help'\n";
 
-struct Case {
-    const char* name;
+struct Case : NamedCase {
     std::vector<std::string> args;
     // nullopt: the window opens; nothing is printed.
     std::optional<int> status;
@@ -24,11 +25,6 @@ struct Case {
     std::string out;
     std::string err;
 };
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
 
@@ -54,6 +50,12 @@ TEST_P(CommandLineTest, AnswersExactlyAsListed)
 
 const std::string kVersion = "zenthar 1.1.0\n";
 
+// Status 2, nothing on standard output and one line on standard error.
+Case Refused(const char* name, std::vector<std::string> args, const std::string& complaint)
+{
+    return Case{name, std::move(args), 2, "", "zenthar: " + complaint + kHint};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Args, CommandLineTest,
     ::testing::Values(
@@ -64,83 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ShortVersion", {"-V"}, 0, kVersion, ""},
         Case{"HelpWinsOverVersion", {"--version", "--help"}, 0, "HELP", ""},
         Case{"RepeatedVersion", {"-V", "--version"}, 0, kVersion, ""},
-        Case{"UnknownLong",
-             {"--foo"},
-             2,
-             "",
-             std::string("zenthar: unknown option '--foo'") + kHint},
-        Case{"UnknownShort", {"-x"}, 2, "", std::string("zenthar: unknown option '-x'") + kHint},
-        Case{"JoinedShorts", {"-hV"}, 2, "", std::string("zenthar: unknown option '-hV'") + kHint},
-        Case{"Abbreviation",
-             {"--vers"},
-             2,
-             "",
-             std::string("zenthar: unknown option '--vers'") + kHint},
-        Case{"UpperCaseShortHelp",
-             {"-H"},
-             2,
-             "",
-             std::string("zenthar: unknown option '-H'") + kHint},
+        Refused("UnknownLong", {"--foo"}, "unknown option '--foo'"),
+        Refused("UnknownShort", {"-x"}, "unknown option '-x'"),
+        Refused("JoinedShorts", {"-hV"}, "unknown option '-hV'"),
+        Refused("Abbreviation", {"--vers"}, "unknown option '--vers'"),
+        Refused("UpperCaseShortHelp", {"-H"}, "unknown option '-H'"),
         // Qt's own options are not ours, and must not reach Qt either.
-        Case{"QtPlatform",
-             {"-platform", "offscreen"},
-             2,
-             "",
-             std::string("zenthar: unknown option '-platform'") + kHint},
-        Case{"QtStyle",
-             {"-style=fusion"},
-             2,
-             "",
-             std::string("zenthar: unknown option '-style=fusion'") + kHint},
-        Case{"ValueForHelp",
-             {"--help=all"},
-             2,
-             "",
-             std::string("zenthar: option '--help' takes no value") + kHint},
-        Case{"ValueForVersion",
-             {"--version="},
-             2,
-             "",
-             std::string("zenthar: option '--version' takes no value") + kHint},
-        Case{"StrayArgument",
-             {"scene.png"},
-             2,
-             "",
-             std::string("zenthar: unexpected argument 'scene.png'") + kHint},
-        Case{"Dash", {"-"}, 2, "", std::string("zenthar: unexpected argument '-'") + kHint},
-        Case{"EmptyArgument", {""}, 2, "", std::string("zenthar: unexpected argument ''") + kHint},
-        Case{"OptionAfterOptionsEnd",
-             {"--", "--help"},
-             2,
-             "",
-             std::string("zenthar: unexpected argument '--help'") + kHint},
-        Case{"SecondOptionsEnd",
-             {"--", "--"},
-             2,
-             "",
-             std::string("zenthar: unexpected argument '--'") + kHint},
+        Refused("QtPlatform", {"-platform", "offscreen"}, "unknown option '-platform'"),
+        Refused("QtStyle", {"-style=fusion"}, "unknown option '-style=fusion'"),
+        Refused("ValueForHelp", {"--help=all"}, "option '--help' takes no value"),
+        Refused("ValueForVersion", {"--version="}, "option '--version' takes no value"),
+        Refused("StrayArgument", {"scene.png"}, "unexpected argument 'scene.png'"),
+        Refused("Dash", {"-"}, "unexpected argument '-'"),
+        Refused("EmptyArgument", {""}, "unexpected argument ''"),
+        Refused("OptionAfterOptionsEnd", {"--", "--help"}, "unexpected argument '--help'"),
+        Refused("SecondOptionsEnd", {"--", "--"}, "unexpected argument '--'"),
         // The first fault is named, and a fault wins over --help wherever it stands.
-        Case{"FaultAfterHelp",
-             {"--help", "--foo"},
-             2,
-             "",
-             std::string("zenthar: unknown option '--foo'") + kHint},
-        Case{"FirstOfTwoFaults",
-             {"--bar", "baz"},
-             2,
-             "",
-             std::string("zenthar: unknown option '--bar'") + kHint},
+        Refused("FaultAfterHelp", {"--help", "--foo"}, "unknown option '--foo'"),
+        Refused("FirstOfTwoFaults", {"--bar", "baz"}, "unknown option '--bar'"),
         // The complaint stays one line whatever the argument holds.
-        Case{"ControlCharacters",
-             {"--a\nb\t\x1b"},
-             2,
-             "",
-             std::string("zenthar: unknown option '--a\\x0ab\\x09\\x1b'") + kHint},
-        Case{"Utf8PassesThrough",
-             {"caf\xc3\xa9"},
-             2,
-             "",
-             std::string("zenthar: unexpected argument 'caf\xc3\xa9'") + kHint}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Refused("ControlCharacters", {"--a\nb\t\x1b"}, "unknown option '--a\\x0ab\\x09\\x1b'"),
+        Refused("Utf8PassesThrough", {"caf\xc3\xa9"}, "unexpected argument 'caf\xc3\xa9'")),
+    CaseName());
 
 } // namespace

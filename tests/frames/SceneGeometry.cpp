@@ -1,4 +1,9 @@
+// Where the demo scene's sphere and panel land on the screen, worked out from
+// the view's projection and the motions' matrices without OpenGL.
+
 #include "SceneGeometry.h"
+
+#include "SceneMatrices.h"
 
 #include <cmath>
 
@@ -14,6 +19,11 @@ double Radians(double degrees)
 double Dot(const Vec3& a, const Vec3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec3 ToVec3(const std::array<double, 3>& v)
+{
+    return {v[0], v[1], v[2]};
 }
 
 } // namespace
@@ -70,33 +80,23 @@ double ViewGeometry::Ellipse::Area() const
 
 Vec3 OrbitCentre(double angleY)
 {
-    const double a = Radians(angleY);
-    return {-5 * std::sin(a), 0, -7 - 5 * std::cos(a)};
+    return ToVec3(OrbitMatrix(0, angleY).Transform(0, 0, 0));
 }
 
-PanelPose::PanelPose(double position)
-    : origin{0, std::sin(position), -2 - position},
-      cosA(std::cos(Radians(std::cos(position) * 180 / kPi + 270))),
-      sinA(std::sin(Radians(std::cos(position) * 180 / kPi + 270)))
-{
-}
-
-Vec3 PanelPose::Corner(double x, double y) const
-{
-    return {origin.x + x, origin.y + y * cosA, origin.z + y * sinA};
-}
+PanelPose::PanelPose(double position) : matrix(PanelMatrix(position)) {}
 
 bool PanelPose::TexCoordAlong(const Vec3& ray, double* s, double* t) const
 {
-    const Vec3 normal{0, -sinA, cosA};
+    const Vec3 origin = ToVec3(matrix.Transform(0, 0, 0));
+    const Vec3 across = ToVec3(matrix.TurnDirection(1, 0, 0));
+    const Vec3 up = ToVec3(matrix.TurnDirection(0, 1, 0));
+    const Vec3 normal = ToVec3(matrix.TurnDirection(0, 0, 1));
     const double along = Dot(ray, normal);
     if (along == 0)
         return false;
     const double k = Dot(origin, normal) / along;
     const Vec3 local{ray.x * k - origin.x, ray.y * k - origin.y, ray.z * k - origin.z};
-    const double x = local.x;
-    const double y = local.y * cosA + local.z * sinA;
-    *s = (x + 1) / 2;
-    *t = y;
+    *s = (Dot(local, across) + 1) / 2;
+    *t = Dot(local, up);
     return k > 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Matrix4.h"
+
 // Where the demo scene's parts land on screen, worked out from the scene's
 // geometry without OpenGL, to check rendered frames against.
 
@@ -45,23 +47,21 @@ private:
     double aspect;
 };
 
-// Centre of an orbit with orbit angle y (degrees): T(0,0,-7) Ry(y) T(0,0,-5).
+// Centre of the sphere on its orbit after a frame with orbit angle y
+// (degrees).
 Vec3 OrbitCentre(double angleY);
 
 // The message panel after its motion has stepped to position: a 2 x 1
-// rectangle translated to (0, sin p, -2 - p) and turned about x.
+// rectangle, x from -1 to 1 and y from 0 to 1 in its own plane.
 class PanelPose {
 public:
     explicit PanelPose(double position);
 
-    Vec3 Corner(double x, double y) const;
     // Texture coordinates where the ray from the eye along ray meets the
     // panel's plane, inside the panel when both lie in [0, 1]; false when the
     // plane is not in front of the eye.
     bool TexCoordAlong(const Vec3& ray, double* s, double* t) const;
 
 private:
-    Vec3 origin;
-    double cosA;
-    double sinA;
+    Matrix4 matrix;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GLTestContext.h"
+#include "NamedCase.h"
 
 // Base for suites with death tests. The threadsafe style re-runs the test
 // binary for the child instead of forking a process that holds a live Mesa
@@ -13,4 +14,9 @@ protected:
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         GLTest::SetUp();
     }
+};
+
+// One way to break an invariant, run in a death test's child.
+struct FatalCase : NamedCase {
+    void (*breakIt)();
 };

@@ -1,9 +1,14 @@
+// The pieces of the demo scene's animation one at a time, on a real headless
+// Mesa context: turning directions, picking the quad that faces a direction,
+// detaching and re-attaching quads, and the message panel's motion.
+
 #include "Constants.h"
 #include "GLReadBack.h"
 #include "GLTestContext.h"
 #include "Matrix4.h"
-#include "OrbitMatrices.h"
 #include "RegistryProbe.h"
+#include "SceneMatrices.h"
+#include "TexMotionPause.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/GLOrbMotionLoose.h"
 #include "demoscene/GLTexMotion.h"
@@ -167,14 +172,6 @@ TEST_F(DemoSceneAnimationGLTest, ReattachGivesTheLastFinishedQuadTheMastersOrbit
     EXPECT_EQ(FinishedSize<CGLOrbMotionLoose>(), 0u);
 }
 
-// The pause counter is process-wide; drain it with a parked motion.
-void DrainPause()
-{
-    CGLTexMotion parked(TexParams(0, 1, 10));
-    while (CGLTexMotion::PauseCounter() != 0)
-        parked.Apply();
-}
-
 double PanelPosition(const CGLDemoScene& scene)
 {
     return static_cast<CGLTexMotion*>(scene.GetMessageList().GetMotionControl())
@@ -184,7 +181,8 @@ double PanelPosition(const CGLDemoScene& scene)
 
 TEST_F(DemoSceneAnimationGLTest, PanelMovesOnlyWhileShown)
 {
-    DrainPause();
+    DrainTexMotionPause();
+    ASSERT_EQ(CGLTexMotion::PauseCounter(), 0u);
     scene.Render();
     EXPECT_EQ(PanelPosition(scene), 0.0);
 
@@ -206,14 +204,13 @@ TEST_F(DemoSceneAnimationGLTest, PanelMovesOnlyWhileShown)
 
 TEST_F(DemoSceneAnimationGLTest, PanelIsPlacedInBeginFrameBeforeTheSphere)
 {
-    DrainPause();
+    DrainTexMotionPause();
+    ASSERT_EQ(CGLTexMotion::PauseCounter(), 0u);
     scene.ToggleMessage();
     scene.BeginFrame();
     const double p = PanelPosition(scene);
     EXPECT_NEAR(p, 0.1, 1e-12);
-    const Matrix4 panel = Matrix4::Translation(0, std::sin(p), -2 - p) *
-                          Matrix4::RotationX(std::cos(p) * 180 / std::acos(-1.0) + 270);
-    EXPECT_TRUE(MatrixNear(ReadModelview().data(), panel));
+    EXPECT_TRUE(MatrixNear(ReadModelview().data(), PanelMatrix(p)));
 }
 
 } // namespace

@@ -1,3 +1,8 @@
+// Misuse of a display list ends the program through the fatal assertion, and
+// what a list traces, each in a death test's child that re-runs the test
+// program with a real headless Mesa context. The child is a fresh process, so
+// it also shows that list names start at 1 in every process.
+
 #include "cgl/GL.h"
 #include "DeathGLTest.h"
 #include "cgl/GLList.h"
@@ -19,12 +24,7 @@ public:
     void Apply() override { std::_Exit(7); }
 };
 
-struct MisuseCase {
-    const char* name;
-    void (*misuse)();
-};
-
-const MisuseCase kMisuses[] = {
+const FatalCase kMisuses[] = {
     {"BeginWhileCompiling",
      [] {
          CGLList list;
@@ -81,18 +81,15 @@ const MisuseCase kMisuses[] = {
      }},
 };
 
-class GLListFatalGLTest : public DeathGLTest, public ::testing::WithParamInterface<MisuseCase> {};
+class GLListFatalGLTest : public DeathGLTest, public ::testing::WithParamInterface<FatalCase> {};
 
 TEST_P(GLListFatalGLTest, MisuseEndsTheProgram)
 {
-    EXPECT_EXIT(GetParam().misuse(), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(GetParam().breakIt(), ::testing::ExitedWithCode(1),
                 "Assertion failed in File .*common/cgl/GLList.cpp Line [0-9]+\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GLListFatalGLTest, ::testing::ValuesIn(kMisuses),
-                         [](const ::testing::TestParamInfo<MisuseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, GLListFatalGLTest, ::testing::ValuesIn(kMisuses), CaseName());
 
 using GLListFreshProcessGLTest = DeathGLTest;
 

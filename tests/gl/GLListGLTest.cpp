@@ -1,9 +1,15 @@
+// Display lists on a real headless Mesa context: the normal AddQuad works
+// out, list names and states, copies that share one OpenGL list, and what a
+// list draws, read back from the framebuffer.
+
 #include "cgl/GL.h"
 #include "FlatDrawing.h"
 #include "GLReadBack.h"
 #include "GLTestContext.h"
+#include "LitPixels.h"
 #include "Matrix4.h"
-#include "OrbitMatrices.h"
+#include "NamedCase.h"
+#include "SceneMatrices.h"
 #include "cgl/GLList.h"
 #include "demoscene/GLOrbMotion.h"
 
@@ -14,8 +20,7 @@ namespace {
 
 using GLListGLTest = GLTest;
 
-struct NormalCase {
-    const char* name;
+struct NormalCase : NamedCase {
     CGLVector p0, p1, p2, p3;
     CGLVector normal;
 };
@@ -53,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
             "EqualAreasKeepTheFirst", {0, 0, 0}, {1, -1, 0}, {2, 0, 0}, {1, 0, 1}, {0, 0, 1}},
         NormalCase{"FirstLarger", {0, 0, 0}, {1, -1, 0}, {2, 0, 0}, {1, 0, 0.5}, {0, 0, 1}},
         NormalCase{"SecondLarger", {0, 0, 0}, {1, -1, 0}, {2, 0, 0}, {1, 0, 1.5}, {0, -1, 0}}),
-    [](const ::testing::TestParamInfo<NormalCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GLListGLTest, AllCornersEqualGiveANaNNormal)
 {

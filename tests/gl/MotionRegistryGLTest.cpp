@@ -1,3 +1,8 @@
+// Reference counting of motion controls and the live and finished registries
+// that it keeps, through the display lists that hold the controls, on a real
+// headless Mesa context. Controls of test classes of their own log their draws
+// and deletion; misuse ends the program in a death test's child.
+
 #include "DeathGLTest.h"
 #include "GLTestContext.h"
 #include "RecordingControl.h"
@@ -6,7 +11,10 @@
 #include "demoscene/GLOrbMotion.h"
 #include "demoscene/GLOrbMotionLoose.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,12 +30,22 @@ public:
     using RecordingControl::RecordingControl;
 };
 
-using MotionRegistryGLTest = GLTest;
+// Control(name) makes a recording control that notes its deletion in
+// deleted[name].
+class MotionRegistryGLTest : public GLTest {
+protected:
+    template <typename Kind = RecordingControl>
+    Kind* Control(const std::string& name)
+    {
+        return new Kind(name, nullptr, &deleted[name]);
+    }
+
+    std::map<std::string, bool> deleted;
+};
 
 TEST_F(MotionRegistryGLTest, ControlIsLiveFromItsFirstReferenceToItsLast)
 {
-    bool deleted = false;
-    auto* control = new FirstSeenHere("c", nullptr, &deleted);
+    auto* control = Control<FirstSeenHere>("c");
     EXPECT_EQ(control->RefCount(), 0);
     EXPECT_EQ(FindLive(ClassKey<FirstSeenHere>()), nullptr);
 
@@ -38,7 +56,7 @@ TEST_F(MotionRegistryGLTest, ControlIsLiveFromItsFirstReferenceToItsLast)
         EXPECT_EQ(Occurrences(FindLive(ClassKey<FirstSeenHere>()), control), 1);
     }
 
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(deleted["c"]);
     // The key stays, with an empty array.
     const MotionControlArray* array = FindLive(ClassKey<FirstSeenHere>());
     ASSERT_NE(array, nullptr);
@@ -47,8 +65,7 @@ TEST_F(MotionRegistryGLTest, ControlIsLiveFromItsFirstReferenceToItsLast)
 
 TEST_F(MotionRegistryGLTest, SharedControlIsEnteredOnceAndDeletedWithTheLastList)
 {
-    bool deleted = false;
-    auto* control = new RecordingControl("c", nullptr, &deleted);
+    auto* control = Control("c");
     const std::size_t before = LiveSize<RecordingControl>();
     auto first = std::make_unique<CGLList>(control);
     auto second = std::make_unique<CGLList>(*first);
@@ -57,12 +74,12 @@ TEST_F(MotionRegistryGLTest, SharedControlIsEnteredOnceAndDeletedWithTheLastList
     EXPECT_EQ(LiveSize<RecordingControl>(), before + 1);
 
     first.reset();
-    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(deleted["c"]);
     EXPECT_EQ(control->RefCount(), 1);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), control), 1);
 
     second.reset();
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(deleted["c"]);
     EXPECT_EQ(LiveSize<RecordingControl>(), before);
 }
 
@@ -90,10 +107,8 @@ TEST_F(MotionRegistryGLTest, RemovalKeepsTheOrderOfTheOthers)
 
 TEST_F(MotionRegistryGLTest, AssignmentMovesOneReferenceFromOldToNew)
 {
-    bool cDeleted = false;
-    bool dDeleted = false;
-    auto* c = new RecordingControl("c", nullptr, &cDeleted);
-    auto* d = new RecordingControl("d", nullptr, &dDeleted);
+    auto* c = Control("c");
+    auto* d = Control("d");
     CGLList a(c);
     const CGLList keepsC(c);
     const CGLList b(d);
@@ -104,41 +119,38 @@ TEST_F(MotionRegistryGLTest, AssignmentMovesOneReferenceFromOldToNew)
     EXPECT_EQ(a.GetMotionControl(), d);
     EXPECT_EQ(c->RefCount(), 1);
     EXPECT_EQ(d->RefCount(), 2);
-    EXPECT_FALSE(cDeleted);
-    EXPECT_FALSE(dDeleted);
+    EXPECT_FALSE(deleted["c"]);
+    EXPECT_FALSE(deleted["d"]);
 }
 
 TEST_F(MotionRegistryGLTest, AssignmentOverTheLastReferenceDeletesTheOldControl)
 {
-    bool cDeleted = false;
-    auto* c = new RecordingControl("c", nullptr, &cDeleted);
+    auto* c = Control("c");
     auto* d = new RecordingControl("d");
     CGLList a(c);
     const CGLList b(d);
 
     a = b;
 
-    EXPECT_TRUE(cDeleted);
+    EXPECT_TRUE(deleted["c"]);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), d), 1);
     EXPECT_EQ(d->RefCount(), 2);
 }
 
 TEST_F(MotionRegistryGLTest, AssignmentBetweenListsOfOneControlKeepsItsCount)
 {
-    bool deleted = false;
-    auto* c = new RecordingControl("c", nullptr, &deleted);
+    auto* c = Control("c");
     CGLList a(c);
     const CGLList b(c);
     a = b;
-    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(deleted["c"]);
     EXPECT_EQ(c->RefCount(), 2);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), c), 1);
 }
 
 TEST_F(MotionRegistryGLTest, SelfAssignmentChangesNothing)
 {
-    bool deleted = false;
-    auto* c = new RecordingControl("c", nullptr, &deleted);
+    auto* c = Control("c");
     CGLList a(c);
     a.BeginList();
     a.EndList();
@@ -147,7 +159,7 @@ TEST_F(MotionRegistryGLTest, SelfAssignmentChangesNothing)
 
     a = same;
 
-    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(deleted["c"]);
     EXPECT_EQ(c->RefCount(), 1);
     EXPECT_EQ(a.GetMotionControl(), c);
     EXPECT_EQ(a.GetListName(), name);
@@ -168,13 +180,12 @@ TEST_F(MotionRegistryGLTest, AssignmentOntoAnEmptyListTakesAReference)
 
 TEST_F(MotionRegistryGLTest, SettingTheSameControlAgainLeavesItAlone)
 {
-    bool deleted = false;
-    auto* c = new RecordingControl("c", nullptr, &deleted);
+    auto* c = Control("c");
     CGLList list(c);
 
     list.SetMotionControl(c);
 
-    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(deleted["c"]);
     EXPECT_EQ(list.GetMotionControl(), c);
     EXPECT_EQ(c->RefCount(), 1);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), c), 1);
@@ -182,41 +193,38 @@ TEST_F(MotionRegistryGLTest, SettingTheSameControlAgainLeavesItAlone)
 
 TEST_F(MotionRegistryGLTest, SettingAnotherControlReleasesTheOld)
 {
-    bool cDeleted = false;
-    bool dDeleted = false;
-    auto* c = new RecordingControl("c", nullptr, &cDeleted);
-    auto* d = new RecordingControl("d", nullptr, &dDeleted);
+    auto* c = Control("c");
+    auto* d = Control("d");
     CGLList list(c);
 
     list.SetMotionControl(d);
-    EXPECT_TRUE(cDeleted);
+    EXPECT_TRUE(deleted["c"]);
     EXPECT_EQ(d->RefCount(), 1);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), d), 1);
 
     list.SetMotionControl(nullptr);
-    EXPECT_TRUE(dDeleted);
+    EXPECT_TRUE(deleted["d"]);
     EXPECT_EQ(list.GetMotionControl(), nullptr);
 }
 
 TEST_F(MotionRegistryGLTest, GrowingAnArrayOfListsNeverDropsAControl)
 {
     constexpr int kCount = 33;
-    bool deleted[kCount] = {};
     std::vector<CGLList> lists;
     std::vector<CGLMotionControl*> controls;
     for (int i = 0; i < kCount; ++i) {
-        CGLList local(new RecordingControl("c", nullptr, &deleted[i]));
+        CGLList local(Control(std::to_string(i)));
         lists.push_back(local);
         controls.push_back(local.GetMotionControl());
     }
     for (int i = 0; i < kCount; ++i) {
-        EXPECT_FALSE(deleted[i]) << i;
+        EXPECT_FALSE(deleted[std::to_string(i)]) << i;
         EXPECT_EQ(controls[i]->RefCount(), 1) << i;
         EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), controls[i]), 1) << i;
     }
     lists.clear();
     for (int i = 0; i < kCount; ++i)
-        EXPECT_TRUE(deleted[i]) << i;
+        EXPECT_TRUE(deleted[std::to_string(i)]) << i;
 }
 
 TEST_F(MotionRegistryGLTest, EachClassHasItsOwnArray)
@@ -254,66 +262,55 @@ TEST_F(MotionRegistryGLTest, NotifyFinishedEntersTheControlWithoutTouchingItsCou
 
 TEST_F(MotionRegistryGLTest, NeverFinishedControlIsReleasedWithOrWithoutAFinishedKey)
 {
-    bool deleted = false;
     {
-        const CGLList list(new NeverFinished("n", nullptr, &deleted));
+        const CGLList list(Control<NeverFinished>("first"));
     }
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(deleted["first"]);
     EXPECT_EQ(FindFinished(ClassKey<NeverFinished>()), nullptr);
 
     // Another control of the class has a finished entry; this one has none.
     auto* finished = new NeverFinished("f");
     const CGLList holdsFinished(finished);
     finished->NotifyFinished();
-    deleted = false;
     {
-        const CGLList list(new NeverFinished("n", nullptr, &deleted));
+        const CGLList list(Control<NeverFinished>("second"));
     }
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(deleted["second"]);
     EXPECT_EQ(Occurrences(FindFinished(ClassKey<NeverFinished>()), finished), 1);
 }
 
-using MotionRegistryFatalGLTest = DeathGLTest;
+const FatalCase kRegistryMisuses[] = {
+    {"ReleaseWithoutAReference",
+     [] {
+         RecordingControl control("never taken");
+         control.Release();
+     }},
+    {"LastReleaseOfAControlFinishedTwice",
+     [] {
+         auto* control = new RecordingControl("twice");
+         const CGLList list(control);
+         control->NotifyFinished();
+         control->NotifyFinished();
+     }},
+    {"LastReleaseOfAControlMissingFromTheLiveArray",
+     [] {
+         auto* control = new RecordingControl("lost");
+         const CGLList list(control);
+         MotionControlArray* live = FindLive(ClassKey<RecordingControl>());
+         live->erase(std::find(live->begin(), live->end(), control));
+     }},
+};
 
-TEST_F(MotionRegistryFatalGLTest, ReleaseWithoutAReferenceEndsTheProgram)
+class MotionRegistryFatalGLTest : public DeathGLTest,
+                                  public ::testing::WithParamInterface<FatalCase> {};
+
+TEST_P(MotionRegistryFatalGLTest, MisuseEndsTheProgram)
 {
-    EXPECT_EXIT(
-        {
-            RecordingControl control("never taken");
-            control.Release();
-        },
-        ::testing::ExitedWithCode(1),
-        "Assertion failed in File .*common/cgl/GLMotionControl.cpp Line [0-9]+\n");
+    EXPECT_EXIT(GetParam().breakIt(), ::testing::ExitedWithCode(1),
+                "Assertion failed in File .*common/cgl/GLMotionControl.cpp Line [0-9]+\n");
 }
 
-TEST_F(MotionRegistryFatalGLTest, LastReleaseOfAControlFinishedTwiceEndsTheProgram)
-{
-    EXPECT_EXIT(
-        {
-            auto* control = new RecordingControl("twice");
-            {
-                const CGLList list(control);
-                control->NotifyFinished();
-                control->NotifyFinished();
-            }
-        },
-        ::testing::ExitedWithCode(1),
-        "Assertion failed in File .*common/cgl/GLMotionControl.cpp Line [0-9]+\n");
-}
-
-TEST_F(MotionRegistryFatalGLTest, LastReleaseOfAControlMissingFromTheLiveArrayEndsTheProgram)
-{
-    EXPECT_EXIT(
-        {
-            auto* control = new RecordingControl("lost");
-            {
-                const CGLList list(control);
-                MotionControlArray* live = FindLive(ClassKey<RecordingControl>());
-                live->erase(std::find(live->begin(), live->end(), control));
-            }
-        },
-        ::testing::ExitedWithCode(1),
-        "Assertion failed in File .*common/cgl/GLMotionControl.cpp Line [0-9]+\n");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, MotionRegistryFatalGLTest, ::testing::ValuesIn(kRegistryMisuses),
+                         CaseName());
 
 } // namespace

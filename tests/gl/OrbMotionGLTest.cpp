@@ -1,14 +1,19 @@
+// The orbit motion on a real headless Mesa context: its angle arithmetic, the
+// modelview matrix that Apply leaves and GetMatrix reports, compared with
+// matrices composed without OpenGL, and its one fatal misuse in a death test.
+
+#include "DeathGLTest.h"
 #include "GLReadBack.h"
 #include "GLTestContext.h"
-#include "OrbitMatrices.h"
+#include "NamedCase.h"
+#include "SceneMatrices.h"
 #include "demoscene/GLOrbMotion.h"
 
 #include <array>
 
 namespace {
 
-struct ApplyCase {
-    const char* name;
+struct ApplyCase : NamedCase {
     int speed;
     AnglePair start;
     AnglePair after; // angles after one Apply
@@ -42,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // speed has been added.
                       ApplyCase{"ReducedAfterAdding", 5, {400, -400}, {45, -35}},
                       ApplyCase{"LargeSpeed", 725, {30, -30}, {35, 335}}),
-    [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 using OrbMotionGLTest = GLTest;
 
@@ -168,14 +173,7 @@ TEST_F(OrbMotionGLTest, GetMatrixAtZeroAnglesIsTheIdentity)
     EXPECT_TRUE(MatrixNear(matrix.data(), Matrix4::Identity(), 0));
 }
 
-class OrbMotionFatalGLTest : public GLTest {
-protected:
-    void SetUp() override
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        GLTest::SetUp();
-    }
-};
+using OrbMotionFatalGLTest = DeathGLTest;
 
 TEST_F(OrbMotionFatalGLTest, GetMatrixWithoutABufferEndsTheProgram)
 {

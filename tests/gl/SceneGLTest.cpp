@@ -1,3 +1,8 @@
+// The scene framework on a real headless Mesa context: the order of a frame's
+// hooks and list draws, logged by a scene and controls of the test's own, and
+// the references a scene holds. The first frame of the process, which alone
+// sets up OpenGL state, is checked in a death test's fresh child.
+
 #include "DeathGLTest.h"
 #include "GLTestContext.h"
 #include "RecordingControl.h"
@@ -79,16 +84,22 @@ TEST_F(SceneFreshProcessGLTest, OnlyTheFirstRenderOfTheProcessInitialises)
         "log: Init Begin Animate \\| Begin Animate \\| Begin Draw0 Draw1 Animate \n");
 }
 
-using SceneGLTest = GLTest;
+// Every test here starts after the process's first frame, so that
+// InitGLState is out of the way.
+class SceneGLTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        std::vector<std::string> ignored;
+        RecordingScene(&ignored, 0).Render();
+    }
+
+    std::vector<std::string> log;
+};
 
 TEST_F(SceneGLTest, FrameIsBeginThenEveryListInOrderThenAnimate)
 {
-    // Make sure this process has had its first frame already.
-    std::vector<std::string> ignored;
-    RecordingScene warmUp(&ignored, 0);
-    warmUp.Render();
-
-    std::vector<std::string> log;
     RecordingScene scene(&log, 3);
     scene.Create();
     scene.Render();
@@ -98,15 +109,10 @@ TEST_F(SceneGLTest, FrameIsBeginThenEveryListInOrderThenAnimate)
 
 TEST_F(SceneGLTest, ControlSetInAnimateMovesTheListFromTheNextFrame)
 {
-    std::vector<std::string> ignored;
-    RecordingScene warmUp(&ignored, 0);
-    warmUp.Render();
-
-    std::vector<std::string> log;
     RecordingScene scene(&log, 2);
     scene.Create();
     int animations = 0;
-    scene.onAnimate = [&log, &animations](RecordingScene& s) {
+    scene.onAnimate = [this, &animations](RecordingScene& s) {
         if (animations++ == 0)
             s.Lists()[0].SetMotionControl(new RecordingControl("New0", &log));
     };
@@ -121,7 +127,6 @@ TEST_F(SceneGLTest, DestroyingTheSceneReleasesEachReferenceOnce)
     bool ownDeleted = false;
     auto* shared = new RecordingControl("shared", nullptr, &sharedDeleted);
     auto* own = new RecordingControl("own", nullptr, &ownDeleted);
-    std::vector<std::string> log;
     auto scene = std::make_unique<RecordingScene>(&log, 3);
     scene->Create();
     scene->Lists()[0].SetMotionControl(shared);
@@ -139,7 +144,6 @@ TEST_F(SceneGLTest, DestroyingTheSceneReleasesEachReferenceOnce)
 
 TEST_F(SceneGLTest, ElementsHoldTheOnlyReferenceAfterCreate)
 {
-    std::vector<std::string> log;
     RecordingScene scene(&log, 20);
     scene.Create();
     ASSERT_EQ(scene.GetLists().size(), 20u);

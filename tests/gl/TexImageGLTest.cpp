@@ -1,6 +1,13 @@
+// The texture image on a real headless Mesa context: the stored picture and
+// BMP files made byte by byte, loaded, scaled to powers of two and uploaded.
+// Every fault the decoder refuses ends LoadBMP through the fatal assertion, in
+// a death test's child.
+
+#include "BmpFaults.h"
 #include "BmpFile.h"
 #include "DeathGLTest.h"
 #include "GLTestContext.h"
+#include "NamedCase.h"
 #include "TempDir.h"
 #include "cgl/GL.h"
 #include "cgl/GLTexImage.h"
@@ -78,8 +85,7 @@ TEST_F(TexImageGLTest, NeverLoadedHoldsNothing)
     EXPECT_EQ(image.GetPixels(), nullptr);
 }
 
-struct LayoutCase {
-    const char* name;
+struct LayoutCase : NamedCase {
     std::int32_t width;
     std::int32_t height;
     std::uint32_t padding;
@@ -120,9 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TexImageLayoutGLTest,
                                            LayoutCase{"NoPadding", 4, 2, 0, 0, 78},
                                            LayoutCase{"StrayBytesFewerThanRows", 2, 4, 2, 3, 89},
                                            LayoutCase{"WidePaddingNotFromWidth", 2, 2, 10, 1, 87}),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 // Left half one colour, right half another, so the scaled image shows
 // whether the whole picture was stretched into the larger buffer.
@@ -187,49 +191,7 @@ TEST_F(TexImageGLTest, SecondLoadReplacesTheFirst)
     EXPECT_EQ(p[2], topRight[2]);
 }
 
-using Bytes = std::vector<unsigned char>;
-
-// A bad file: a well-formed 2 x 2 BMP (70 bytes) with one thing broken. The
-// size passed to LoadBMP is the length of the bytes.
-struct BadCase {
-    const char* name;
-    void (*breakIt)(Bytes& bytes);
-};
-
-const BadCase kBadCases[] = {
-    {"SizeFieldDiffers", [](Bytes& b) { PutU32(b, bmp::kSizeField, 71); }},
-    {"Compressed", [](Bytes& b) { PutU32(b, bmp::kCompressionField, 1); }},
-    {"ThirtyTwoBitsPerPixel", [](Bytes& b) { PutU16(b, bmp::kBitsField, 32); }},
-    {"TwoPlanes", [](Bytes& b) { PutU16(b, bmp::kPlanesField, 2); }},
-    {"TopDown", [](Bytes& b) { PutU32(b, bmp::kHeightField, static_cast<std::uint32_t>(-2)); }},
-    {"ZeroWidth", [](Bytes& b) { PutU32(b, bmp::kWidthField, 0); }},
-    {"ZeroHeight", [](Bytes& b) { PutU32(b, bmp::kHeightField, 0); }},
-    {"NegativeWidth",
-     [](Bytes& b) { PutU32(b, bmp::kWidthField, static_cast<std::uint32_t>(-2)); }},
-    // What follows would make the padding negative or read past the data.
-    {"ShorterThanTheHeader",
-     [](Bytes& b) {
-         b.resize(53);
-         PutU32(b, bmp::kSizeField, 53);
-     }},
-    {"PixelOffsetBeyondTheEnd", [](Bytes& b) { PutU32(b, bmp::kOffsetField, 71); }},
-    {"PixelOffsetLeavesTooFewBytes", [](Bytes& b) { PutU32(b, bmp::kOffsetField, 60); }},
-    {"RowsLongerThanTheData", [](Bytes& b) { PutU32(b, bmp::kWidthField, 3); }},
-    {"RowsMoreThanTheData", [](Bytes& b) { PutU32(b, bmp::kHeightField, 3); }},
-    // 3 x 65536 x 65536 is 0 in 32 bits.
-    {"PixelCountWrapsIn32Bits",
-     [](Bytes& b) {
-         PutU32(b, bmp::kWidthField, 65536);
-         PutU32(b, bmp::kHeightField, 65536);
-     }},
-    {"HugeSides",
-     [](Bytes& b) {
-         PutU32(b, bmp::kWidthField, 0x7fffffff);
-         PutU32(b, bmp::kHeightField, 0x7fffffff);
-     }},
-};
-
-class TexImageFatalGLTest : public DeathGLTest, public ::testing::WithParamInterface<BadCase> {};
+class TexImageFatalGLTest : public DeathGLTest, public ::testing::WithParamInterface<BmpFault> {};
 
 void Load(const std::vector<unsigned char>& bytes)
 {
@@ -239,16 +201,12 @@ void Load(const std::vector<unsigned char>& bytes)
 
 TEST_P(TexImageFatalGLTest, EndsTheProgramWithoutReadingPastTheData)
 {
-    auto bytes = MakeBmp(2, 2, 2);
-    GetParam().breakIt(bytes);
+    const auto bytes = GetParam().Bytes();
     EXPECT_EXIT(Load(bytes), ::testing::ExitedWithCode(1),
                 "Assertion failed in File .*common/cgl/GLTexImage.cpp Line [0-9]+\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TexImageFatalGLTest, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, TexImageFatalGLTest, ::testing::ValuesIn(BmpFaults()), CaseName());
 
 // The assertion line written by LoadBMP on these bytes, caught in a death
 // test child whose standard error goes to a file. The file name is fixed by
@@ -290,16 +248,6 @@ bool IsLoaderAssertion(const std::string& line)
     return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::vector<unsigned char> Broken(std::initializer_list<const char*> names)
-{
-    auto bytes = MakeBmp(2, 2, 2);
-    for (const char* name : names)
-        for (const BadCase& c : kBadCases)
-            if (std::string(c.name) == name)
-                c.breakIt(bytes);
-    return bytes;
-}
-
 using TexImageCheckOrderGLTest = DeathGLTest;
 
 // With two faults the first check in the loader's order reports, naming its
@@ -308,15 +256,15 @@ TEST_F(TexImageCheckOrderGLTest, FirstFailingCheckReports)
 {
     // Every line is taken before anything is asserted: the death test
     // children re-run this body and must reach their own EXPECT_EXIT.
-    const std::string sizeLine = FatalLine(Broken({"SizeFieldDiffers"}));
-    const std::string compressionLine = FatalLine(Broken({"Compressed"}));
-    const std::string bitsLine = FatalLine(Broken({"ThirtyTwoBitsPerPixel"}));
-    const std::string planesLine = FatalLine(Broken({"TwoPlanes"}));
-    const std::string sidesLine = FatalLine(Broken({"TopDown"}));
-    const std::string sizeFirst = FatalLine(Broken({"Compressed", "SizeFieldDiffers"}));
-    const std::string compressionFirst = FatalLine(Broken({"ThirtyTwoBitsPerPixel", "Compressed"}));
-    const std::string bitsFirst = FatalLine(Broken({"TwoPlanes", "ThirtyTwoBitsPerPixel"}));
-    const std::string planesFirst = FatalLine(Broken({"TopDown", "TwoPlanes"}));
+    const std::string sizeLine = FatalLine(BmpFaultNamed("SizeFieldLarger").Bytes());
+    const std::string compressionLine = FatalLine(BmpFaultNamed("RunLengthCompressed").Bytes());
+    const std::string bitsLine = FatalLine(BmpFaultNamed("ThirtyTwoBits").Bytes());
+    const std::string planesLine = FatalLine(BmpFaultNamed("TwoPlanes").Bytes());
+    const std::string sidesLine = FatalLine(BmpFaultNamed("TopDown").Bytes());
+    const std::string sizeFirst = FatalLine(BmpFaultNamed("SizeBeforeCompression").Bytes());
+    const std::string compressionFirst = FatalLine(BmpFaultNamed("CompressionBeforeBits").Bytes());
+    const std::string bitsFirst = FatalLine(BmpFaultNamed("BitsBeforePlanes").Bytes());
+    const std::string planesFirst = FatalLine(BmpFaultNamed("PlanesBeforeSides").Bytes());
 
     for (const std::string* line :
          {&sizeLine, &compressionLine, &bitsLine, &planesLine, &sidesLine})

@@ -1,7 +1,12 @@
+// The message panel's texture motion on a real headless Mesa context: its way
+// out and back, the rest at the near end that all texture motions share, and
+// the modelview matrix it leaves, compared with one composed without OpenGL.
+
 #include "Constants.h"
 #include "GLReadBack.h"
 #include "GLTestContext.h"
-#include "Matrix4.h"
+#include "SceneMatrices.h"
+#include "TexMotionPause.h"
 #include "demoscene/GLTexMotion.h"
 
 #include <cmath>
@@ -9,26 +14,16 @@
 
 namespace {
 
-// The pause counter is shared by the whole process. A parked motion (step 0
-// inside its range) never moves or turns but counts the counter down, so
-// each test starts with no rest pending.
+// Each test starts with no rest pending.
 class TexMotionGLTest : public GLTest {
 protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        CGLTexMotion parked(TexParams(0, 1, 10));
-        for (int i = 0; i < 200 && CGLTexMotion::PauseCounter() != 0; ++i)
-            parked.Apply();
+        DrainTexMotionPause();
         ASSERT_EQ(CGLTexMotion::PauseCounter(), 0u);
     }
 };
-
-Matrix4 PanelMatrix(double position)
-{
-    return Matrix4::Translation(0, std::sin(position), -2 - position) *
-           Matrix4::RotationX(std::cos(position) * 180 / std::acos(-1.0) + 270);
-}
 
 struct Call {
     double position;

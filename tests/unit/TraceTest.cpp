@@ -1,5 +1,5 @@
-// The trace stream's exact text, its switch, and where it writes. Files it
-// writes go to a temporary folder of each test's own.
+// The trace stream as plain code: its exact text, its switch, and where it
+// writes. Files it writes go to a temporary folder of each test's own.
 
 #include "tracing/Trace.h"
 #include "TempDir.h"
@@ -143,29 +143,33 @@ TEST(TraceTest, StandardOutputNamesGoToStdout)
     }
 }
 
-TEST(TraceTest, OtherNamesAreFilesAndAreEmptiedOnOpen)
+// A trace that is on, writing to a buffer of its own until a test names a
+// file in the test's own folder.
+class TraceTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override { trace.On(); }
+
+    const TempDir temp{"zenthar-trace"};
+    std::stringbuf previous;
+    CTrace trace{&previous};
+};
+
+TEST_F(TraceTargetTest, OtherNamesAreFilesAndAreEmptiedOnOpen)
 {
-    const TempDir temp("zenthar-trace");
     const std::string path = temp.File("STDOUT");
     std::ofstream(path) << "old contents that must go\n";
+    trace.SetTarget(path);
     {
-        std::stringbuf errors;
-        CTrace trace(&errors);
-        trace.On();
-        trace.SetTarget(path);
         TraceScope scope(trace, "file");
     }
     EXPECT_EQ(ReadFile(path), "+-BEGIN file\n+-END \n");
+    EXPECT_EQ(previous.str(), "");
 }
 
-TEST(TraceTest, SwitchingFilesClosesTheFirst)
+TEST_F(TraceTargetTest, SwitchingFilesClosesTheFirst)
 {
-    const TempDir temp("zenthar-trace");
     const std::string first = temp.File("first");
     const std::string second = temp.File("second");
-    std::stringbuf errors;
-    CTrace trace(&errors);
-    trace.On();
     trace.SetTarget(first);
     trace << "one" << std::endl;
     trace.SetTarget(second);
@@ -174,24 +178,17 @@ TEST(TraceTest, SwitchingFilesClosesTheFirst)
     EXPECT_EQ(ReadFile(second), "two\n");
 }
 
-TEST(TraceTest, UnopenableFileKeepsAnOpenStandardTarget)
+TEST_F(TraceTargetTest, UnopenableFileKeepsAnOpenStandardTarget)
 {
-    std::stringbuf previous;
-    CTrace trace(&previous);
-    trace.On();
     trace.SetTarget("/nonexistent-dir/trace.txt");
     trace << "still here" << std::endl;
     EXPECT_EQ(previous.str(), "still here\n");
     EXPECT_TRUE(trace.good());
 }
 
-TEST(TraceTest, UnopenableFileAfterOwnFileFallsBackToStderr)
+TEST_F(TraceTargetTest, UnopenableFileAfterOwnFileFallsBackToStderr)
 {
-    const TempDir temp("zenthar-trace");
     const std::string path = temp.File("closed");
-    std::stringbuf previous;
-    CTrace trace(&previous);
-    trace.On();
     trace.SetTarget(path);
     trace << "in file" << std::endl;
 

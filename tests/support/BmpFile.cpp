@@ -1,3 +1,6 @@
+// BMP files for the decoder and loader tests, written byte by byte, so that
+// each test knows every byte it hands over.
+
 #include "BmpFile.h"
 
 std::array<unsigned char, 3> BmpPixel(int column, int row)
@@ -19,27 +22,31 @@ void PutU16(std::vector<unsigned char>& bytes, std::size_t at, std::uint16_t val
     bytes[at + 1] = static_cast<unsigned char>(value >> 8);
 }
 
+std::vector<unsigned char> BmpHeader(std::uint32_t size, std::uint32_t offset, std::int32_t width,
+                                     std::int32_t height)
+{
+    std::vector<unsigned char> bytes(bmp::kHeaderSize, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutU32(bytes, bmp::kSizeField, size);
+    PutU32(bytes, bmp::kOffsetField, offset);
+    PutU32(bytes, 14, 40);
+    PutU32(bytes, bmp::kWidthField, static_cast<std::uint32_t>(width));
+    PutU32(bytes, bmp::kHeightField, static_cast<std::uint32_t>(height));
+    PutU16(bytes, bmp::kPlanesField, 1);
+    PutU16(bytes, bmp::kBitsField, 24);
+    return bytes;
+}
+
 std::vector<unsigned char> MakeBmp(std::int32_t width, std::int32_t height, std::uint32_t padding,
                                    std::uint32_t extra)
 {
     const std::uint32_t rowBytes = 3 * static_cast<std::uint32_t>(width) + padding;
     const std::uint32_t size =
         bmp::kHeaderSize + rowBytes * static_cast<std::uint32_t>(height) + extra;
-    std::vector<unsigned char> bytes(size, 0xEE);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    PutU32(bytes, bmp::kSizeField, size);
-    PutU32(bytes, 6, 0);
-    PutU32(bytes, bmp::kOffsetField, bmp::kHeaderSize);
-    PutU32(bytes, 14, 40);
-    PutU32(bytes, bmp::kWidthField, static_cast<std::uint32_t>(width));
-    PutU32(bytes, bmp::kHeightField, static_cast<std::uint32_t>(height));
-    PutU16(bytes, bmp::kPlanesField, 1);
-    PutU16(bytes, bmp::kBitsField, 24);
-    PutU32(bytes, bmp::kCompressionField, 0);
+    std::vector<unsigned char> bytes = BmpHeader(size, bmp::kHeaderSize, width, height);
     PutU32(bytes, 34, rowBytes * static_cast<std::uint32_t>(height));
-    for (std::size_t at = 38; at < bmp::kHeaderSize; ++at)
-        bytes[at] = 0;
+    bytes.resize(size, 0xEE);
 
     std::size_t at = bmp::kHeaderSize;
     for (int row = 0; row < height; ++row) {

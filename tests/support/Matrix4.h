@@ -62,6 +62,13 @@ struct Matrix4 {
         return r;
     }
 
+    // The matrix applied to the point (x, y, z, 1), of an affine matrix.
+    std::array<double, 3> Transform(double x, double y, double z) const
+    {
+        const auto turned = TurnDirection(x, y, z);
+        return {turned[0] + m[12], turned[1] + m[13], turned[2] + m[14]};
+    }
+
     // The matrix applied to the direction (x, y, z, 0).
     std::array<double, 3> TurnDirection(double x, double y, double z) const
     {

@@ -17,6 +17,12 @@ constexpr std::size_t kCompressionField = 30;
 constexpr std::uint32_t kHeaderSize = 54;
 } // namespace bmp
 
+// The 54 bytes of a header: "BM", the file's size, the pixel data's offset,
+// an info header of 40 bytes, the sides, one plane, 24 bits, no compression,
+// every other field 0.
+std::vector<unsigned char> BmpHeader(std::uint32_t size, std::uint32_t offset, std::int32_t width,
+                                     std::int32_t height);
+
 // A well-formed bottom-up 24-bit BMP of width x height pixels, each row
 // followed by padding bytes (filled with 0xEE) and the file by extra stray
 // bytes. Pixel colours come from BmpPixel. The vector is exactly as long as
