@@ -1,3 +1,6 @@
+// The X properties of a top-level window that a window manager reads, read
+// with Xlib on the test's own connection.
+
 #include "WindowProperties.h"
 
 #include <X11/Xatom.h>

@@ -1,3 +1,6 @@
+// The frame writer's options as plain code: defaults, every spelling of
+// every option, help and version, and the exact reason for each refusal.
+
 #include "FrameOptions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Frames as the frame tests read them: the PNG files the tool writes, read
+// back with libpng, and pixels addressed as OpenGL window coordinates.
+
 #include "FrameImage.h"
 
 #include <png.h>

@@ -1,3 +1,6 @@
+// Frame lists as plain code: which frames a list of numbers and ranges holds,
+// its last frame, and that a bad list leaves the previous one alone.
+
 #include "FrameList.h"
 
 #include <gtest/gtest.h>

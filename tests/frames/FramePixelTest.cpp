@@ -1,3 +1,8 @@
+// Frames rendered offscreen as the frame writer renders them, judged pixel by
+// pixel against where the scene's geometry puts the sphere and the panel,
+// worked out without OpenGL. A failed test keeps the frames it rendered as PNG
+// files for a look.
+
 #include "FrameImage.h"
 #include "FrameRenderer.h"
 #include "FramesContext.h"

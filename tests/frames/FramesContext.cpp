@@ -1,3 +1,6 @@
+// The one headless context the frame tests share, made on first use and
+// dropped after the last test.
+
 #include "FramesContext.h"
 
 #include <gtest/gtest.h>

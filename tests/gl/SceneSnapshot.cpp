@@ -1,3 +1,7 @@
+// What the timeline test records of a demo scene after each frame: the state,
+// the master's orbit, and each list's motion control by exact class with a copy
+// of its parameters.
+
 #include "SceneSnapshot.h"
 
 #include <typeinfo>

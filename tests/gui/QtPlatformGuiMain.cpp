@@ -1,3 +1,7 @@
+// Entry of the Qt platform layer's GUI tests: GoogleTest with one Qt
+// application on a private X server (or a Weston compositor in it), at a
+// device pixel ratio of 1.5.
+
 #include "QtOnXvfb.h"
 
 #include <gtest/gtest.h>

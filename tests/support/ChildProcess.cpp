@@ -1,3 +1,7 @@
+// A program run by a test from its argument vector with posix_spawn, no shell
+// in between: its environment built before it starts, its output kept in
+// files of a folder of its own, its status as the shell would report it.
+
 #include "ChildProcess.h"
 
 #include <fcntl.h>

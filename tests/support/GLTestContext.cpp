@@ -1,3 +1,6 @@
+// The headless Mesa context of the GL tests: made once per suite and current
+// for every test, so that a machine without one fails the suite loudly.
+
 #include "GLTestContext.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,6 @@
+// A temporary folder of a test's own, made fresh with mkdtemp and removed with
+// everything in it unless the test keeps it.
+
 #include "TempDir.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
-// Vector arithmetic and the rounded text form that appears in trace output.
+// Vector arithmetic and the rounded text form that appears in trace output,
+// as plain code with values worked out by hand.
 
 #include "cgl/GLVector.h"
 

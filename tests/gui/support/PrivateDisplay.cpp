@@ -1,3 +1,6 @@
+// A display of the test's own: Xvfb, the test's connection to it and an empty
+// runtime directory, with a Weston compositor in that X server for Wayland.
+
 #include "PrivateDisplay.h"
 
 #include <cstdlib>

@@ -1,3 +1,6 @@
+// One QApplication for a whole GUI test program on a private display, and
+// ways to let Qt work while a test waits for what it expects.
+
 #include "QtOnXvfb.h"
 
 #include <QElapsedTimer>

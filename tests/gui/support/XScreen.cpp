@@ -1,3 +1,7 @@
+// The GUI tests' own X connection, talking to windows as a window manager
+// would: finding them by title, grabbing what the screen shows, closing and
+// focusing them and switching keyboard indicators.
+
 #include "XScreen.h"
 
 #include <X11/XKBlib.h>

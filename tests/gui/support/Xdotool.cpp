@@ -1,3 +1,6 @@
+// Real key presses and mouse clicks for the GUI tests, sent through the X
+// server by xdotool.
+
 #include "Xdotool.h"
 
 #include "ChildProcess.h"
