@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "FaultPoints.h"
+#include "NamedCase.h"
 #include "PrivateDisplay.h"
 #include "Xdotool.h"
 
@@ -328,16 +329,11 @@ TEST_F(X11ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn
 }
 
 // A broken invariant anywhere ends the program with one line and status 1:
-// nothing torn down after it, no crash, no core dump.
-struct FatalFault {
-    const char* place;
+// nothing torn down after it, no crash, no core dump. Each case is named
+// after the place where the fault goes in.
+struct FatalFault : NamedCase {
     int line;
 };
-
-void PrintTo(const FatalFault& fault, std::ostream* os)
-{
-    *os << fault.place;
-}
 
 class ProgramFatalAssertionGuiTest : public X11ProgramGuiTest,
                                      public ::testing::WithParamInterface<FatalFault> {};
@@ -346,7 +342,7 @@ TEST_P(ProgramFatalAssertionGuiTest, EndsWithItsOneLineAndStatusOne)
 {
     const char* asan = std::getenv("ASAN_OPTIONS");
     program = Start({{"LD_PRELOAD", ZENTHAR_FAULT_INJECTION},
-                     {"ZENTHAR_FAULT", GetParam().place},
+                     {"ZENTHAR_FAULT", GetParam().name},
                      // The sanitizer's runtime then comes second; it copes.
                      {"ASAN_OPTIONS",
                       std::string(asan != nullptr ? asan : "") +
@@ -362,19 +358,13 @@ INSTANTIATE_TEST_SUITE_P(Handlers, ProgramFatalAssertionGuiTest,
                          ::testing::Values(FatalFault{"startup", fault::kStartupLine},
                                            FatalFault{"paint", fault::kPaintLine},
                                            FatalFault{"timer", fault::kTimerLine}),
-                         [](const auto& info) { return std::string(info.param.place); });
+                         CaseName());
 
 // Start-up faults: one line naming the program and the cause, status 1.
-struct StartupFault {
-    const char* name;
+struct StartupFault : NamedCase {
     ChildProcess::Environment environment;
     const char* cause;
 };
-
-void PrintTo(const StartupFault& fault, std::ostream* os)
-{
-    *os << fault.name;
-}
 
 class ProgramStartupFaultGuiTest : public X11ProgramGuiTest,
                                    public ::testing::WithParamInterface<StartupFault> {};
@@ -405,6 +395,6 @@ INSTANTIATE_TEST_SUITE_P(
         StartupFault{"NoOpenGLOnTheDisplay",
                      {{"QT_XCB_GL_INTEGRATION", "none"}},
                      "no usable OpenGL context"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

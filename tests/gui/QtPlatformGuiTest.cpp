@@ -3,6 +3,7 @@
 // swap puts on the screen, sizes, timers, paints and typed characters.
 
 #include "DC.h"
+#include "NamedCase.h"
 #include "PixelFormatRequest.h"
 #include "QtOnXvfb.h"
 #include "QtPlatform.h"
@@ -274,17 +275,11 @@ TEST_F(QtPlatformGuiTest, RefusesHandlesItNeverGaveOut)
 }
 
 // Key presses on the window, and the characters they give it.
-struct KeyCase {
-    const char* name;
+struct KeyCase : NamedCase {
     Qt::KeyboardModifiers modifiers;
     const char* text;
     std::vector<unsigned> characters;
 };
-
-void PrintTo(const KeyCase& keyCase, std::ostream* os)
-{
-    *os << keyCase.name;
-}
 
 class QtPlatformKeyGuiTest : public QtPlatformGuiTest,
                              public ::testing::WithParamInterface<KeyCase> {};
@@ -310,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Meta", Qt::MetaModifier, "w", {}},
                       KeyCase{"ShiftAlt", Qt::ShiftModifier | Qt::AltModifier, "W", {}},
                       KeyCase{"NoText", Qt::NoModifier, "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Trace lines as Qt logging messages.
 struct Logged {
