@@ -1,5 +1,6 @@
-// The frame writer's options as plain code: defaults, every spelling of
-// every option, help and version, and the exact reason for each refusal.
+// The frame writer's options: defaults, every spelling of every option, help
+// and version, and the exact reason for each refusal. Plain tests of the
+// parser, with nothing rendered and no program run.
 
 #include "FrameOptions.h"
 

@@ -1,5 +1,6 @@
-// Frame lists as plain code: which frames a list of numbers and ranges holds,
-// its last frame, and that a bad list leaves the previous one alone.
+// Frame lists: which frames a list of numbers and ranges holds, its last
+// frame, and that a bad list leaves the previous one alone. Plain tests of the
+// parser.
 
 #include "FrameList.h"
 

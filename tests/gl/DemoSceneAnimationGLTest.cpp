@@ -1,6 +1,7 @@
-// The pieces of the demo scene's animation one at a time, on a real headless
-// Mesa context: turning directions, picking the quad that faces a direction,
-// detaching and re-attaching quads, and the message panel's motion.
+// The pieces of the demo scene's animation one at a time: turning directions,
+// picking the quad that faces a direction, detaching and re-attaching quads,
+// and the message panel's motion. Each runs on a fresh scene on a real
+// headless Mesa context.
 
 #include "Constants.h"
 #include "GLReadBack.h"

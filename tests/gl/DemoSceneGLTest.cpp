@@ -1,7 +1,8 @@
-// The demo scene as Create builds it, on a real headless Mesa context: the
-// sphere's pivots and normals against properties of a unit sphere cut into 7
-// rings of 14 and against coordinates worked out by hand, the colours, motions
-// and texture state compiled into its lists, its lighting and its first clear.
+// The demo scene as Create builds it: the sphere's pivots and normals, the
+// colours, motions and texture state compiled into its lists, its lighting and
+// its first clear. Corners and normals are checked against properties of a
+// unit sphere cut into 7 rings of 14 and against values worked out by hand, on
+// a real headless Mesa context.
 
 #include "Constants.h"
 #include "DeathGLTest.h"

@@ -1,6 +1,6 @@
-// Display lists on a real headless Mesa context: the normal AddQuad works
-// out, list names and states, copies that share one OpenGL list, and what a
-// list draws, read back from the framebuffer.
+// Display lists: the normal AddQuad works out, list names and states, copies
+// that share one OpenGL list, and what a list draws. They run on a real
+// headless Mesa context and read what was drawn back from the framebuffer.
 
 #include "cgl/GL.h"
 #include "FlatDrawing.h"

@@ -1,6 +1,7 @@
-// The orbit motion on a real headless Mesa context: its angle arithmetic, the
-// modelview matrix that Apply leaves and GetMatrix reports, compared with
-// matrices composed without OpenGL, and its one fatal misuse in a death test.
+// The orbit motion: its angle arithmetic and the modelview matrix that Apply
+// leaves and GetMatrix reports. The matrices are read back from a real
+// headless Mesa context and compared with ones composed without OpenGL; the
+// one fatal misuse runs in a death test's child.
 
 #include "DeathGLTest.h"
 #include "GLReadBack.h"

@@ -1,6 +1,7 @@
-// The loose orbit motion on a real headless Mesa context: its flight, tumble
-// and frozen orbit as the modelview matrix shows them, the way out and back
-// counted step by step, and when it announces that it is home.
+// The loose orbit motion: its flight, tumble and frozen orbit, the way out
+// and back counted step by step, and when it announces that it is home. The
+// modelview matrix is read back from a real headless Mesa context and compared
+// with one composed without OpenGL.
 
 #include "GLReadBack.h"
 #include "GLTestContext.h"

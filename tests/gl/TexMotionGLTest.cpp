@@ -1,6 +1,7 @@
-// The message panel's texture motion on a real headless Mesa context: its way
-// out and back, the rest at the near end that all texture motions share, and
-// the modelview matrix it leaves, compared with one composed without OpenGL.
+// The message panel's texture motion: its way out and back, and the rest at
+// the near end that all texture motions share. The modelview matrix it leaves
+// is read back from a real headless Mesa context and compared with one
+// composed without OpenGL.
 
 #include "Constants.h"
 #include "GLReadBack.h"

@@ -1,6 +1,6 @@
-// Entry of the Qt platform layer's GUI tests: GoogleTest with one Qt
-// application on a private X server (or a Weston compositor in it), at a
-// device pixel ratio of 1.5.
+// Entry of the Qt platform layer's GUI tests. One Qt application for the
+// whole run on a private X server (or a Weston compositor in it), at a device
+// pixel ratio of 1.5.
 
 #include "QtOnXvfb.h"
 

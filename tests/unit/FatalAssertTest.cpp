@@ -1,6 +1,6 @@
-// The fatal assertion as plain code, each case in a death test's child: a
-// broken invariant ends the process with one line on stderr and status 1,
-// whatever the build type, after what the trace had written so far.
+// A broken invariant ends the process with one line on stderr and status 1,
+// whatever the build type, after what the trace had written so far. Each case
+// runs in a death test's child.
 
 #include "tracing/FatalAssert.h"
 #include "tracing/Trace.h"

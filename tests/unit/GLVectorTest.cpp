@@ -1,5 +1,5 @@
-// Vector arithmetic and the rounded text form that appears in trace output,
-// as plain code with values worked out by hand.
+// Vector arithmetic and the rounded text form that appears in trace output.
+// Plain tests, with values worked out by hand.
 
 #include "cgl/GLVector.h"
 

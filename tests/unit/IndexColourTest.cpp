@@ -1,6 +1,6 @@
-// The sphere's colour generator as plain code: five levels per channel for
-// 98 quads, never black, from a table of indices and their colours worked out
-// by hand.
+// The sphere's colour generator: five levels per channel for 98 quads, never
+// black. A plain test over a table of numbers and their colours worked out by
+// hand.
 
 #include "demoscene/GLDemoScene.h"
 

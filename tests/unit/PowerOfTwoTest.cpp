@@ -1,5 +1,5 @@
-// Texture sides as plain code: they grow to the next power of two, and shrink
-// only to fit the largest texture size, for a table of sides and limits.
+// Texture sides grow to the next power of two, and shrink only to fit the
+// largest texture size. A plain test over a table of sides and limits.
 
 #include "cgl/GLTexImage.h"
 

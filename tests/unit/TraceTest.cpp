@@ -1,5 +1,5 @@
-// The trace stream as plain code: its exact text, its switch, and where it
-// writes. Files it writes go to a temporary folder of each test's own.
+// The trace stream's exact text, its switch, and where it writes. Plain tests
+// on streams of their own; files go to a temporary folder of each test's own.
 
 #include "tracing/Trace.h"
 #include "TempDir.h"
