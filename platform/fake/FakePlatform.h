@@ -43,6 +43,7 @@ public:
     // out, or one already given back.
     static constexpr std::uint32_t kErrorInvalidHandle = 6;
 
+    // The view's request met by 8 bits a colour and 24 depth bits.
     static PIXELFORMATDESCRIPTOR TrueColourFormat();
 
     CFakePlatform();

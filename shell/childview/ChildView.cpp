@@ -51,7 +51,6 @@ int CChildView::OnCreate()
         return -1;
 
     CClientDC dc(this);
-
     const PIXELFORMATDESCRIPTOR pfd = ViewPixelFormatRequest();
 
     const int pixelFormat = platform.ChoosePixelFormat(dc.GetSafeHdc(), &pfd);
