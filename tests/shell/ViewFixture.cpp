@@ -1,3 +1,8 @@
+// The shell tests' fixture: one headless Mesa context for the test process,
+// made current whenever the view makes its own context current on the fake,
+// and helpers that type, read pixels and read back the projection state the
+// view left in it.
+
 #include "ViewFixture.h"
 
 #include "cgl/GL.h"
