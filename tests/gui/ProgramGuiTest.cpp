@@ -234,19 +234,23 @@ TYPED_TEST(ProgramGuiTest, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape)
     // The view animates on behind the modal box.
     EXPECT_GT(this->CountOnScreen(IsSphereColour) + this->CountOnScreen(IsPanelBlue), 0);
 
-    ASSERT_TRUE(Xdotool({"key", "Escape"}));
-    if (TestFixture::kKind == DisplayKind::X11) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (about && this->Screen().IsShown(*about) &&
-               std::chrono::steady_clock::now() < deadline)
+    // The box may get the keyboard a moment after it shows; an Escape that
+    // comes before is lost, so it is pressed again until the box goes.
+    const auto aboutShown = [&] {
+        if (TestFixture::kKind == DisplayKind::X11)
+            return about && this->Screen().IsShown(*about);
+        return this->CountOnScreen(IsWindowGrey) >= greyBefore + 5000;
+    };
+    for (int attempt = 0; attempt < 3 && aboutShown(); ++attempt) {
+        ASSERT_TRUE(Xdotool({"key", "Escape"}));
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (aboutShown() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
-        EXPECT_FALSE(about && this->Screen().IsShown(*about)) << "the about box is gone";
-    } else {
-        EXPECT_TRUE(this->WaitForFewerThan(IsWindowGrey, greyBefore + 5000, 5s));
     }
+    EXPECT_FALSE(aboutShown()) << "the about box is gone";
     // Typing reaches the view again, once the compositor has handed the
     // keyboard back to the main window (keys typed before that are lost).
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(2s);
     ASSERT_TRUE(Xdotool({"type", "--delay", "100", "wjx"}));
     EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s));
 

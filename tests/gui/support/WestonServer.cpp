@@ -39,11 +39,23 @@ std::unique_ptr<WestonServer> WestonServer::Start(const std::string& xDisplay,
 {
     const std::string socket = "zenthar-test-" + std::to_string(getpid());
     const std::string logPath = runtimeDir + "/weston.log";
+    // No animations: a window that fades in or zooms would show colours the
+    // tests do not expect, for a time that depends on the machine's load.
+    const std::string configPath = runtimeDir + "/weston.ini";
+    {
+        std::ofstream config(configPath);
+        config << "[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+                  "focus-animation=none\n";
+        if (!config) {
+            *error = "cannot write " + configPath;
+            return nullptr;
+        }
+    }
     const std::vector<std::string> args{"weston",
                                         "--backend=x11-backend.so",
                                         "--use-pixman",
                                         "--shell=desktop-shell.so",
-                                        "--no-config",
+                                        "--config=" + configPath,
                                         "--idle-time=0",
                                         "--socket=" + socket,
                                         "--log=" + logPath,
