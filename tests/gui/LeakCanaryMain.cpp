@@ -1,0 +1,76 @@
+// A window that leaks on purpose, for the sanitizer build's leak check: its
+// timer slot and its paint event each drop a new int[100], with all of Qt's
+// event delivery below them on the stack, as any leak in the program's own
+// handlers would have. The leak check runs before the application goes, as
+// in the program. Exits 3 if it never painted.
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Volatile, so that no optimiser may drop the allocations.
+int* volatile dropped = nullptr;
+
+__attribute__((noinline)) void LeakCanaryTimerSlot()
+{
+    dropped = new int[100];
+    dropped = nullptr;
+}
+
+__attribute__((noinline)) void LeakCanaryPaintEvent()
+{
+    dropped = new int[100];
+    dropped = nullptr;
+}
+
+class CanaryWindow : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        LeakCanaryPaintEvent();
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::darkGreen);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        CanaryWindow window;
+        window.setWindowTitle(QStringLiteral("Leak canary"));
+        window.resize(160, 120);
+        window.show();
+
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            LeakCanaryTimerSlot();
+            window.update();
+            if (++ticks >= 5 && window.paints >= 2)
+                application.quit();
+            else if (ticks == 500)
+                application.exit(3);
+        });
+        timer.start(20);
+        status = QApplication::exec();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_do_leak_check();
+#endif
+    }
+    return status;
+}
