@@ -2,7 +2,8 @@
 # Runs the desktop program on a private Xvfb for a number of minutes and
 # reports its resident memory over time: a table of samples of VmRSS, then
 # the first, last and peak figures, VmHWM at the end and the growth per
-# minute. Not a test; run by hand:
+# minute. The CPU column shows that the program kept animating. Not a test;
+# run by hand:
 #
 #   bench/memory/measure-memory.sh MINUTES [INTERVAL-SECONDS] [PROGRAM]
 #
@@ -73,25 +74,29 @@ env -u WAYLAND_DISPLAY -u TRACE DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 \
     XDG_RUNTIME_DIR="$work/runtime" "$program" >/dev/null 2>"$work/stderr" &
 program_pid=$!
 
-# Samples start once the window is up, so that start-up is not counted as
-# growth.
+# Samples start 10 s after the window is up, so that start-up (the first
+# frames still allocate) is not counted as growth.
 if ! DISPLAY="$display" timeout 20 xdotool search --sync --onlyvisible --name 'Zenthar' \
     >/dev/null 2>&1; then
     echo "measure-memory: no window within 20 s" >&2
     cat "$work/stderr" >&2
     exit 1
 fi
-sleep 1
+sleep 10
 
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$program_pid/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
 
 echo "# $program on $display, $minutes min, a sample every $interval s"
-printf '%8s %12s\n' "seconds" "VmRSS KiB"
+printf '%8s %12s %6s\n' "seconds" "VmRSS KiB" "CPU %"
 samples="$work/samples"
 : >"$samples"
 start=$EPOCHREALTIME
 end=$(awk -v s="$start" -v m="$minutes" 'BEGIN { printf "%.6f", s + 60 * m }')
 next_at=$start
+last_ticks=$(cpu_ticks)
+last_at=""
 while :; do
     kill -0 "$program_pid" 2>/dev/null || {
         echo "measure-memory: the program ended early" >&2
@@ -100,9 +105,14 @@ while :; do
     }
     now=$EPOCHREALTIME
     rss=$(status_kb VmRSS)
+    ticks=$(cpu_ticks)
     elapsed=$(awk -v a="$start" -v b="$now" 'BEGIN { printf "%.1f", b - a }')
+    cpu=$(awk -v t="$((ticks - last_ticks))" -v hz="$ticks_per_second" -v a="$last_at" -v b="$now" \
+        'BEGIN { if (a != "" && b > a) printf "%.0f", 100 * t / hz / (b - a); else print "-" }')
+    last_ticks=$ticks
+    last_at=$now
     echo "$elapsed $rss" >>"$samples"
-    printf '%8s %12s\n' "$elapsed" "$rss"
+    printf '%8s %12s %6s\n' "$elapsed" "$rss" "$cpu"
     next_at=$(awk -v t="$next_at" -v i="$interval" 'BEGIN { printf "%.6f", t + i }')
     awk -v t="$next_at" -v e="$end" 'BEGIN { exit !(t > e + 0.001) }' && break
     delay=$(awk -v t="$next_at" -v n="$EPOCHREALTIME" 'BEGIN { d = t - n; printf "%.3f", (d > 0 ? d : 0) }')
