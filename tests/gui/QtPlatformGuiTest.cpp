@@ -205,6 +205,10 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
     int misplaced = 0;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
+            // Where a rounded device size puts the inner edges may differ by
+            // a pixel; the window's own edges, checked above, may not.
+            if (std::abs(x - left - 151) <= 1 || std::abs(y - top - 76) <= 1)
+                continue;
             const bool inTopRight = x - left >= 151 && y - top < 76;
             if (!(inTopRight ? isGreen(at(x, y)) : isRed(at(x, y))))
                 ++misplaced;
