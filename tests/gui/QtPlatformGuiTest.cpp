@@ -1,6 +1,6 @@
-// The Qt implementation of the platform layer on a real X server, with a
-// device pixel ratio of 1.5: formats, contexts and their back buffers, what a
-// swap puts on the screen, sizes, timers, paints and typed characters.
+// The Qt implementation of the platform layer on a real X server, or on a
+// Wayland compositor in it with --wayland, at a device pixel ratio of 1.5: formats, contexts and
+// their back buffers, what a swap puts on the screen, sizes, timers, paints and typed characters.
 
 #include "DC.h"
 #include "NamedCase.h"
@@ -177,28 +177,44 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
     // Where the window is on the screen, the compositor's or the X server's,
     // is seen from its colours.
     const WindowRect screen = QtOnXvfb::ScreenRect();
-    const ScreenImage picture = QtOnXvfb::Screen().Grab(screen);
-    const auto at = [&](int x, int y) {
-        return &picture.rgb[3 * (static_cast<std::size_t>(y) * screen.width + x)];
-    };
     const auto isRed = [](const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; };
     const auto isGreen = [](const std::uint8_t* p) {
         return p[0] == 0 && p[1] == 255 && p[2] == 0;
     };
-    int left = screen.width;
-    int top = screen.height;
-    int right = -1;
-    int bottom = -1;
-    for (int y = 0; y < screen.height; ++y) {
-        for (int x = 0; x < screen.width; ++x) {
-            if (isRed(at(x, y)) || isGreen(at(x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+    ScreenImage picture;
+    const auto at = [&](int x, int y) {
+        return &picture.rgb[3 * (static_cast<std::size_t>(y) * screen.width + x)];
+    };
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    const auto look = [&] {
+        picture = QtOnXvfb::Screen().Grab(screen);
+        left = screen.width;
+        top = screen.height;
+        right = -1;
+        bottom = -1;
+        for (int y = 0; y < screen.height; ++y) {
+            for (int x = 0; x < screen.width; ++x) {
+                if (isRed(at(x, y)) || isGreen(at(x, y))) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
             }
         }
-    }
+    };
+    look();
+    // A compositor draws its pointer into the picture: put it in a corner of
+    // the screen the window is not near, then look again.
+    const int clear = 64;
+    const bool nearTopLeft = left < clear && top < clear;
+    QtOnXvfb::Screen().MovePointer(screen.x + (nearTopLeft ? screen.width - clear : 0),
+                                   screen.y + (nearTopLeft ? screen.height - clear : 0));
+    Pump(300ms);
+    look();
     ASSERT_EQ(right - left + 1, 302);
     ASSERT_EQ(bottom - top + 1, 152);
 

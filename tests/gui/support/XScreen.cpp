@@ -202,6 +202,13 @@ void XScreen::Focus(unsigned long window)
     XSync(d, False);
 }
 
+void XScreen::MovePointer(int x, int y)
+{
+    Display* d = D(display);
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+    XSync(d, False);
+}
+
 bool XScreen::SetIndicator(const std::string& name, bool on)
 {
     Display* d = D(display);

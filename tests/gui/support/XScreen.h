@@ -47,6 +47,8 @@ public:
     void Close(unsigned long window);
     // Gives the window the keyboard focus, as activating it would.
     void Focus(unsigned long window);
+    // Moves the pointer to a point of the root window, as the user would.
+    void MovePointer(int x, int y);
     // Turns an indicator ("Caps Lock", "Num Lock", "Scroll Lock") on or off.
     bool SetIndicator(const std::string& name, bool on);
 
