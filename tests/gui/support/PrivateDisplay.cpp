@@ -45,8 +45,14 @@ PrivateDisplay::~PrivateDisplay()
 
 ChildProcess::Environment PrivateDisplay::Environment() const
 {
-    ChildProcess::Environment environment{
-        {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"XDG_RUNTIME_DIR", runtimeDir}, {"TRACE", std::nullopt}};
+    // No session bus and fonts without the machine's rules: libdbus and
+    // fontconfig each keep a buffer they lose track of, and Debian strips
+    // them too far for a suppression to name the function.
+    ChildProcess::Environment environment{{"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                          {"XDG_RUNTIME_DIR", runtimeDir},
+                                          {"TRACE", std::nullopt},
+                                          {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                                          {"FONTCONFIG_FILE", ZENTHAR_TEST_FONTS_CONF}};
     if (kind == DisplayKind::Wayland) {
         environment["DISPLAY"] = std::nullopt;
         environment["WAYLAND_DISPLAY"] = compositor->Socket();
