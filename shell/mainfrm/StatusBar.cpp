@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 // Lock keys change outside the program; nothing tells us, so we look.
@@ -43,7 +44,13 @@ bool CStatusBar::SetIndicators(const unsigned* lpIDArray, int nIDCount)
 
     if (lockKeys.Available()) {
         auto* pollTimer = new QTimer(this);
-        connect(pollTimer, &QTimer::timeout, this, &CStatusBar::UpdateIndicators);
+        connect(pollTimer, &QTimer::timeout, this, [this] {
+            // Each look is a round trip to the display server: none while
+            // nobody can see the window.
+            const QWindow* shown = window()->windowHandle();
+            if (shown == nullptr || shown->isExposed())
+                UpdateIndicators();
+        });
         pollTimer->start(kPollMilliseconds);
     }
     UpdateIndicators();
