@@ -1,0 +1,472 @@
+#!/usr/bin/env bash
+# Side by side, in one run on a private Xvfb (1280 x 1024 x 24): the desktop
+# program and two bare OpenGL programs it should keep up with, glxgears
+# (mesa-utils) and the boing hack (xscreensaver-gl-extra), all on Mesa's
+# software renderer. Not a test; run by hand:
+#
+#   bench/peers/compare-peers.sh [-r RUNS] [-t SECONDS] [-w WARMUP] [PROGRAM]
+#   bench/peers/compare-peers.sh --hidden [-t SECONDS] [-w WARMUP] [PROGRAM]
+#
+# PROGRAM defaults to build/shell/zenthar, RUNS to 5, SECONDS to 10, WARMUP
+# to 2. Runs are interleaved (ours, glxgears, boing, ours, ...) so that noise
+# on the machine falls on all three alike. Each run, everything seen from
+# outside the program:
+#   window mapped  ms from launch until a new top-level window is viewable;
+#   first frame    ms from launch until that window shows a coloured pixel
+#                  (R, G, B not all equal: grey menus and frames do not count),
+#                  polled every 10 ms with MIT-SHM grabs of the screen;
+#   CPU per frame  after resizing the window to 640 x 480 and WARMUP seconds,
+#                  utime + stime of the process tree over SECONDS (/proc)
+#                  divided by the frames shown: XDamage on the top-level
+#                  window, the damaged area divided by the area of what is
+#                  damaged most often (the whole window for the peers, the
+#                  view for ours, whose menus and status bar are not redrawn
+#                  every frame);
+#   peak memory    VmHWM of the process tree at the end.
+# Prints each run, the medians per program and, as a Markdown table, the
+# ratios ours / each peer.
+#
+# --hidden runs only PROGRAM: after the warm-up it measures the share of a
+# core used over SECONDS while shown, then unmaps the window and marks it
+# iconic as a window manager does on minimising (there is none on Xvfb) and
+# measures again. Exits 1 when the hidden figure is 0.5 % of a core or more.
+#
+# Needs Xvfb, python3 and libX11, libXext and libXdamage; the peers need
+# mesa-utils and xscreensaver-gl-extra.
+set -euo pipefail
+
+usage() {
+    echo "usage: compare-peers.sh [--hidden] [-r RUNS] [-t SECONDS] [-w WARMUP] [PROGRAM]" >&2
+    exit 2
+}
+
+runs=5
+seconds=10
+warmup=2
+hidden=0
+program=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    -r) [ $# -ge 2 ] || usage; runs="$2"; shift 2 ;;
+    -t) [ $# -ge 2 ] || usage; seconds="$2"; shift 2 ;;
+    -w) [ $# -ge 2 ] || usage; warmup="$2"; shift 2 ;;
+    --hidden) hidden=1; shift ;;
+    -h | --help) sed -n '2,34p' "$0"; exit 0 ;;
+    -*) usage ;;
+    *) [ -z "$program" ] || usage; program="$1"; shift ;;
+    esac
+done
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || usage
+[[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
+[[ "$warmup" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
+program="${program:-$(dirname "$0")/../../build/shell/zenthar}"
+
+fail() {
+    echo "compare-peers: $*" >&2
+    exit 1
+}
+[ -x "$program" ] || fail "no program at $program (build it first)"
+command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
+command -v python3 >/dev/null || fail "python3 is missing (Debian package python3)"
+boing=/usr/libexec/xscreensaver/boing
+if [ "$hidden" -eq 0 ]; then
+    command -v glxgears >/dev/null || fail "glxgears is missing (Debian package mesa-utils)"
+    [ -x "$boing" ] || fail "$boing is missing (Debian package xscreensaver-gl-extra)"
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display number itself and writes it to the descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
+mkdir -m 700 "$work/runtime"
+
+DISPLAY=":$(tr -d '\n' <"$work/display")"
+export DISPLAY
+export XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_TYPE=x11 LIBGL_ALWAYS_SOFTWARE=1
+# Nothing to autolaunch a session bus for: Qt would start one per run.
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+what="$runs runs"
+[ "$hidden" -eq 0 ] || what="shown, then minimised"
+echo "# display $DISPLAY, $what, ${seconds} s measured after ${warmup} s," \
+    "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+python3 - "$program" "$boing" "$runs" "$seconds" "$warmup" "$hidden" "$work" <<'PYTHON'
+import ctypes as C
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+program, boing, runs, seconds, warmup, hidden, work = sys.argv[1:]
+runs, seconds, warmup, hidden = int(runs), float(seconds), float(warmup), hidden == "1"
+POLL = 0.010
+TIMEOUT = 20.0
+SIZE = (640, 480)
+TICK = os.sysconf("SC_CLK_TCK")
+
+# Xlib, MIT-SHM and DAMAGE through ctypes: only what is used here.
+X = C.CDLL("libX11.so.6")
+XEXT = C.CDLL("libXext.so.6")
+XDAMAGE = C.CDLL("libXdamage.so.1")
+LIBC = C.CDLL(None, use_errno=True)
+vp, ul, i32 = C.c_void_p, C.c_ulong, C.c_int
+
+
+class Attributes(C.Structure):
+    _fields_ = [("x", i32), ("y", i32), ("width", i32), ("height", i32), ("border", i32),
+                ("depth", i32), ("visual", vp), ("root", ul), ("klass", i32), ("bit_gravity", i32),
+                ("win_gravity", i32), ("backing_store", i32), ("backing_planes", ul),
+                ("backing_pixel", ul), ("save_under", i32), ("colormap", ul),
+                ("map_installed", i32), ("map_state", i32), ("all_masks", C.c_long),
+                ("your_mask", C.c_long), ("no_propagate", C.c_long),
+                ("override_redirect", i32), ("screen", vp)]
+
+
+class Image(C.Structure):
+    _fields_ = [("width", i32), ("height", i32), ("xoffset", i32), ("format", i32),
+                ("data", vp), ("byte_order", i32), ("bitmap_unit", i32),
+                ("bitmap_bit_order", i32), ("bitmap_pad", i32), ("depth", i32),
+                ("bytes_per_line", i32), ("bits_per_pixel", i32)]
+
+
+class ShmInfo(C.Structure):
+    _fields_ = [("seg", ul), ("id", i32), ("addr", vp), ("read_only", i32)]
+
+
+class Rect(C.Structure):
+    _fields_ = [("x", C.c_short), ("y", C.c_short), ("w", C.c_ushort), ("h", C.c_ushort)]
+
+
+class DamageEvent(C.Structure):
+    _fields_ = [("type", i32), ("serial", ul), ("send_event", i32), ("display", vp),
+                ("drawable", ul), ("damage", ul), ("level", i32), ("more", i32),
+                ("time", ul), ("area", Rect), ("geometry", Rect)]
+
+
+class Event(C.Union):
+    _fields_ = [("type", i32), ("damage", DamageEvent), ("pad", C.c_long * 24)]
+
+
+P = C.POINTER
+for function, result, arguments in [
+    (X.XOpenDisplay, vp, [C.c_char_p]), (X.XDefaultRootWindow, ul, [vp]),
+    (X.XDefaultScreen, i32, [vp]), (X.XDefaultVisual, vp, [vp, i32]),
+    (X.XSync, i32, [vp, i32]), (X.XFree, i32, [vp]), (X.XSetErrorHandler, vp, [vp]),
+    (X.XQueryTree, i32, [vp, ul, P(ul), P(ul), P(P(ul)), P(C.c_uint)]),
+    (X.XGetWindowAttributes, i32, [vp, ul, P(Attributes)]),
+    (X.XResizeWindow, i32, [vp, ul, C.c_uint, C.c_uint]), (X.XUnmapWindow, i32, [vp, ul]),
+    (X.XIconifyWindow, i32, [vp, ul, i32]), (X.XInternAtom, ul, [vp, C.c_char_p, i32]),
+    (X.XChangeProperty, i32, [vp, ul, ul, ul, i32, i32, P(C.c_long), i32]),
+    (X.XPending, i32, [vp]), (X.XNextEvent, i32, [vp, P(Event)]),
+    (XEXT.XShmQueryExtension, i32, [vp]),
+    (XEXT.XShmCreateImage, P(Image), [vp, vp, C.c_uint, i32, vp, P(ShmInfo), C.c_uint, C.c_uint]),
+    (XEXT.XShmAttach, i32, [vp, P(ShmInfo)]),
+    (XEXT.XShmGetImage, i32, [vp, ul, P(Image), i32, i32, ul]),
+    (XDAMAGE.XDamageQueryExtension, i32, [vp, P(i32), P(i32)]),
+    (XDAMAGE.XDamageCreate, ul, [vp, ul, i32]), (XDAMAGE.XDamageDestroy, None, [vp, ul]),
+    (LIBC.shmget, i32, [i32, C.c_size_t, i32]), (LIBC.shmat, vp, [i32, vp, i32]),
+    (LIBC.shmctl, i32, [i32, i32, vp])]:
+    function.restype, function.argtypes = result, arguments
+
+# Windows of a program that is starting or has just ended come and go: an
+# error about one must not end the measurement, as Xlib's own handler would.
+ERROR_HANDLER = C.CFUNCTYPE(i32, vp, vp)(lambda display, event: 0)
+X.XSetErrorHandler(C.cast(ERROR_HANDLER, vp))
+
+
+def die(message):
+    print("compare-peers: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+display = X.XOpenDisplay(os.environ["DISPLAY"].encode())
+if not display:
+    die("cannot open " + os.environ["DISPLAY"])
+root = X.XDefaultRootWindow(display)
+root_attributes = Attributes()
+X.XGetWindowAttributes(display, root, C.byref(root_attributes))
+SCREEN = (root_attributes.width, root_attributes.height)
+if not XEXT.XShmQueryExtension(display):
+    die("the X server has no MIT-SHM")
+damage_base, damage_error = i32(), i32()
+if not XDAMAGE.XDamageQueryExtension(display, C.byref(damage_base), C.byref(damage_error)):
+    die("the X server has no DAMAGE")
+
+# One shared segment as large as the screen; each grab sets its own size.
+shm = ShmInfo()
+image = XEXT.XShmCreateImage(display, X.XDefaultVisual(display, X.XDefaultScreen(display)), 24, 2,
+                             None, C.byref(shm), SCREEN[0], SCREEN[1])
+if not image or image.contents.bits_per_pixel != 32:
+    die("cannot make a 32-bit shared image")
+shm.id = LIBC.shmget(0, SCREEN[0] * SCREEN[1] * 4, 0o1600)
+shm.addr = LIBC.shmat(shm.id, None, 0)
+image.contents.data = shm.addr
+XEXT.XShmAttach(display, C.byref(shm))
+X.XSync(display, 0)
+LIBC.shmctl(shm.id, 0, None)  # IPC_RMID: gone once both sides detach
+
+
+def top_levels():
+    parent, root_out, children, count = ul(), ul(), P(ul)(), C.c_uint()
+    if not X.XQueryTree(display, root, C.byref(root_out), C.byref(parent), C.byref(children),
+                        C.byref(count)):
+        return []
+    found = [children[i] for i in range(count.value)]
+    if children:
+        X.XFree(children)
+    return found
+
+
+def attributes(window):
+    a = Attributes()
+    return a if X.XGetWindowAttributes(display, window, C.byref(a)) else None
+
+
+def coloured(a):
+    """Whether the window's part of the screen shows a pixel that is not grey."""
+    x0, y0 = max(a.x + a.border, 0), max(a.y + a.border, 0)
+    w = min(a.width, SCREEN[0] - x0)
+    h = min(a.height, SCREEN[1] - y0)
+    if w <= 0 or h <= 0:
+        return False
+    image.contents.width, image.contents.height = w, h
+    image.contents.bytes_per_line = w * 4
+    if not XEXT.XShmGetImage(display, root, image, x0, y0, 0xFFFFFFFF):
+        return False
+    pixels = C.string_at(shm.addr, w * h * 4)
+    blue, green, red = pixels[0::4], pixels[1::4], pixels[2::4]
+    return blue != green or green != red
+
+
+def tree(pid):
+    """The process and all its descendants."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except OSError:
+                pass
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo.extend(children.get(p, []))
+    return found
+
+
+def cpu_seconds(pid):
+    total = 0
+    for p in tree(pid):
+        try:
+            with open("/proc/%d/stat" % p) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total / TICK
+
+
+def peak_mib(pid):
+    total = 0
+    for p in tree(pid):
+        try:
+            with open("/proc/%d/status" % p) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total / 1024
+
+
+def drain(counts):
+    """Adds the damage events waiting to counts: {(x, y, w, h): times}."""
+    event = Event()
+    while X.XPending(display):
+        X.XNextEvent(display, C.byref(event))
+        if event.type == damage_base.value:
+            r = event.damage.area
+            key = (r.x, r.y, r.w, r.h)
+            counts[key] = counts.get(key, 0) + 1
+
+
+def stop(process, log):
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        process.wait(3)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+    log.close()
+
+
+def launch(name, argv, log_name):
+    """Starts argv; returns the process, its log, its window, ms to mapped and
+    ms to the first coloured pixel."""
+    before = set(top_levels())
+    log = open(os.path.join(work, log_name), "w")
+    start = time.monotonic()
+    process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log,
+                               stderr=subprocess.STDOUT, start_new_session=True)
+    window, mapped = None, None
+    while True:
+        now = time.monotonic()
+        if now - start > TIMEOUT or process.poll() is not None:
+            stop(process, log)
+            with open(log.name) as f:
+                tail = f.read().strip().splitlines()[-3:]
+            if now - start > TIMEOUT:
+                what = "showed no %s within %d s" % (
+                    "window" if window is None else "coloured pixel", TIMEOUT)
+            else:
+                what = "exited with status %d" % process.returncode
+            die("%s %s: %s" % (name, what, " | ".join(tail)))
+        if window is None:
+            for w in top_levels():
+                a = attributes(w) if w not in before else None
+                if a and a.map_state == 2 and not a.override_redirect:
+                    window, mapped = w, (time.monotonic() - start) * 1000
+                    break
+        if window is not None:
+            a = attributes(window)
+            if a and a.map_state == 2 and coloured(a):
+                return process, log, window, mapped, (time.monotonic() - start) * 1000
+        time.sleep(max(0.0, POLL - (time.monotonic() - now)))
+
+
+def steady(process, window):
+    """Resizes, warms up and measures: (CPU s, frames, seconds, rectangles)."""
+    a = attributes(window)
+    if (a.width, a.height) != SIZE:
+        X.XResizeWindow(display, window, SIZE[0], SIZE[1])
+        X.XSync(display, 0)
+    time.sleep(warmup)
+    damage = XDAMAGE.XDamageCreate(display, window, 0)  # raw rectangles
+    X.XSync(display, 0)
+    counts = {}
+    drain(counts)
+    counts.clear()
+    cpu0, t0 = cpu_seconds(process.pid), time.monotonic()
+    while time.monotonic() - t0 < seconds:
+        time.sleep(0.02)
+        drain(counts)
+    cpu1, t1 = cpu_seconds(process.pid), time.monotonic()
+    X.XSync(display, 0)
+    drain(counts)
+    XDAMAGE.XDamageDestroy(display, damage)
+    X.XSync(display, 0)
+    # The picture of a frame: what is damaged about as often as anything
+    # (one rectangle, or the strips a large image may be sent in).
+    frames = 0.0
+    if counts:
+        often = max(counts.values())
+        common = [k for k, n in counts.items() if 2 * n >= often]
+        left, top = min(k[0] for k in common), min(k[1] for k in common)
+        right = max(k[0] + k[2] for k in common)
+        bottom = max(k[1] + k[3] for k in common)
+        area = sum(k[2] * k[3] * n for k, n in counts.items())
+        frames = area / ((right - left) * (bottom - top))
+    return cpu1 - cpu0, frames, t1 - t0, sum(counts.values())
+
+
+ours = [os.path.basename(program), [program]]
+peers = [["glxgears", ["glxgears", "-geometry", "640x480"]],
+         ["boing", [boing, "-lighting", "-delay", "43000", "-geometry", "640x480"]]]
+
+if hidden:
+    process, log, window, mapped, first = launch(ours[0], ours[1], "hidden.log")
+    try:
+        cpu, frames, span, _ = steady(process, window)
+        shown = 100 * cpu / span
+        X.XIconifyWindow(display, window, X.XDefaultScreen(display))
+        X.XUnmapWindow(display, window)
+        state = X.XInternAtom(display, b"WM_STATE", 0)
+        iconic = (C.c_long * 2)(3, 0)
+        X.XChangeProperty(display, window, state, state, 32, 0, iconic, 2)
+        X.XSync(display, 0)
+        time.sleep(1)
+        cpu0, t0 = cpu_seconds(process.pid), time.monotonic()
+        time.sleep(seconds)
+        cpu1, t1 = cpu_seconds(process.pid), time.monotonic()
+        still = process.poll() is None
+    finally:
+        stop(process, log)
+    if not still:
+        die(ours[0] + " ended while hidden")
+    hidden_share = 100 * (cpu1 - cpu0) / (t1 - t0)
+    print("| %s | share of a core |\n|---|---|" % ours[0])
+    print("| shown, %.0f frames/s | %.2f %% |" % (frames / span, shown))
+    print("| minimised | %.2f %% |" % hidden_share)
+    verdict = "below" if hidden_share < 0.5 else "NOT below"
+    print("\nhidden: %.2f %% of a core over %.0f s, %s the 0.5 %% limit"
+          % (hidden_share, t1 - t0, verdict))
+    sys.exit(0 if hidden_share < 0.5 else 1)
+
+programs = [ours] + peers
+results = {name: [] for name, _ in programs}
+print("%-9s %4s %10s %10s %9s %12s %7s %9s" % ("program", "run", "mapped ms", "first ms",
+                                               "frames/s", "CPU ms/frame", "CPU %", "peak MiB"))
+for run in range(1, runs + 1):
+    for name, argv in programs:
+        process, log, window, mapped, first = launch(name, argv, "%s-%d.log" % (name, run))
+        try:
+            cpu, frames, span, rectangles = steady(process, window)
+            peak = peak_mib(process.pid)
+        finally:
+            stop(process, log)
+        if frames < 1:
+            die("%s showed no frames while measured" % name)
+        row = {"mapped": mapped, "first": first, "fps": frames / span,
+               "cpu_frame": 1000 * cpu / frames, "cpu": 100 * cpu / span, "peak": peak}
+        results[name].append(row)
+        print("%-9s %4d %10.0f %10.0f %9.1f %12.2f %7.1f %9.1f" % (
+            name, run, mapped, first, row["fps"], row["cpu_frame"], row["cpu"], peak), flush=True)
+
+
+def median(name, key):
+    return statistics.median(r[key] for r in results[name])
+
+
+print("\nMedians of %d runs, %.0f s measured in a 640 x 480 window:\n" % (runs, seconds))
+print("| | window mapped | first frame | CPU per frame | frames/s | peak resident memory |")
+print("|---|---|---|---|---|---|")
+for name, _ in programs:
+    print("| %s | %.0f ms | %.0f ms | %.2f ms | %.1f | %.0f MiB |" % (
+        name, median(name, "mapped"), median(name, "first"), median(name, "cpu_frame"),
+        median(name, "fps"), median(name, "peak")))
+for name, _ in peers:
+    mine = ours[0]
+    print("| %s ÷ %s | %.2f | %.2f | %.2f | | %.2f |" % (
+        mine, name, median(mine, "mapped") / median(name, "mapped"),
+        median(mine, "first") / median(name, "first"),
+        median(mine, "cpu_frame") / median(name, "cpu_frame"),
+        median(mine, "peak") / median(name, "peak")))
+PYTHON
