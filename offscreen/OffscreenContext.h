@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EglContext.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,13 +29,12 @@ public:
     std::vector<std::uint8_t> ReadPixels() const;
 
 private:
-    struct Egl;
     OffscreenContext(int width, int height);
     bool Init(std::string* error);
 
     int width;
     int height;
-    std::unique_ptr<Egl> egl;
+    std::unique_ptr<CEglContext> context;
     unsigned framebuffer = 0;
     unsigned colourBuffer = 0;
     unsigned depthBuffer = 0;

@@ -2,21 +2,9 @@
 
 #include "PixelFormatRequest.h"
 
+#include <string>
+
 namespace {
-
-// Qt's complaints about a format it cannot meet are expected while probing;
-// the caller reports the outcome itself.
-class QuietMessages {
-public:
-    QuietMessages() : previous(qInstallMessageHandler(&Drop)) {}
-    ~QuietMessages() { qInstallMessageHandler(previous); }
-    QuietMessages(const QuietMessages&) = delete;
-    QuietMessages& operator=(const QuietMessages&) = delete;
-
-private:
-    static void Drop(QtMsgType, const QMessageLogContext&, const QString&) {}
-    QtMessageHandler previous;
-};
 
 std::uint8_t Bits(int value)
 {
@@ -25,32 +13,16 @@ std::uint8_t Bits(int value)
 
 } // namespace
 
-QSurfaceFormat ContextFormat()
-{
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setAlphaBufferSize(0);
-    format.setDepthBufferSize(0);
-    format.setStencilBufferSize(0);
-    return format;
-}
-
-bool MakeContext(QOffscreenSurface& surface, int depthBits,
-                 std::unique_ptr<QOpenGLContext>& context,
+bool MakeContext(int depthBits, std::unique_ptr<CEglContext>& context,
                  std::unique_ptr<CViewFramebuffer>& framebuffer)
 {
-    QuietMessages quiet;
-    auto made = std::make_unique<QOpenGLContext>();
-    made->setFormat(surface.requestedFormat());
-    if (!made->create() || !made->makeCurrent(&surface))
+    std::string ignored;
+    std::unique_ptr<CEglContext> made = CEglContext::Create(&ignored);
+    if (!made || !made->MakeCurrent())
         return false;
     auto buffer = std::make_unique<CViewFramebuffer>();
     const bool created = buffer->Create(depthBits);
-    made->doneCurrent();
+    CEglContext::ReleaseCurrent();
     if (!created)
         return false;
     context = std::move(made);
@@ -60,19 +32,14 @@ bool MakeContext(QOffscreenSurface& surface, int depthBits,
 
 std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits)
 {
-    QuietMessages quiet;
     ProbedPixelFormat probed;
     probed.depthBits = depthBits;
-    probed.surface = std::make_unique<QOffscreenSurface>();
-    probed.surface->setFormat(ContextFormat());
-    probed.surface->create();
-    if (!probed.surface->isValid() ||
-        !MakeContext(*probed.surface, depthBits, probed.context, probed.framebuffer))
+    if (!MakeContext(depthBits, probed.context, probed.framebuffer))
         return std::nullopt;
 
-    probed.context->makeCurrent(probed.surface.get());
+    probed.context->MakeCurrent();
     const CViewFramebuffer::Bits bits = probed.framebuffer->ReadBits();
-    probed.context->doneCurrent();
+    CEglContext::ReleaseCurrent();
     if (bits.red <= 0 || bits.green <= 0 || bits.blue <= 0 || bits.depth <= 0)
         return std::nullopt;
 
@@ -93,7 +60,6 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits)
 
 bool OpenGLAvailable()
 {
-    QuietMessages quiet;
-    QOpenGLContext context;
-    return context.create();
+    std::string ignored;
+    return CEglContext::Create(&ignored) != nullptr;
 }

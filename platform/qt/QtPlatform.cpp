@@ -1,13 +1,12 @@
 #include "QtPlatform.h"
 
 #include "DC.h"
+#include "OpenGLStartup.h"
 #include "TraceChannel.h"
 #include "ViewFramebuffer.h"
 #include "ViewWidget.h"
 #include "Wnd.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,7 +136,9 @@ int CQtPlatform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
             depths.push_back(depth);
     }
     for (int depth : depths) {
-        std::optional<ProbedPixelFormat> probed = ProbePixelFormat(depth);
+        std::optional<ProbedPixelFormat> probed;
+        if (!COpenGLStartup::Take(depth, &probed))
+            probed = ProbePixelFormat(depth);
         if (probed) {
             formats.push_back(std::move(*probed));
             return static_cast<int>(formats.size());
@@ -155,15 +156,6 @@ bool CQtPlatform::SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDES
     // Like any window, this one gets its pixel format once.
     if (pixelFormat != 0 || iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size()))
         return Fail(kErrorInvalidPixelFormat);
-    ProbedPixelFormat& format = formats[static_cast<std::size_t>(iPixelFormat - 1)];
-    surface = std::move(format.surface);
-    if (!surface) {
-        surface = std::make_unique<QOffscreenSurface>();
-        surface->setFormat(ContextFormat());
-        surface->create();
-    }
-    if (!surface->isValid())
-        return Fail(kErrorNoNativeWindow);
     pixelFormat = iPixelFormat;
     return true;
 }
@@ -199,7 +191,7 @@ bool CQtPlatform::SwapBuffers(HDC hDC)
     // With no context of ours current (making it current failed) there is
     // no new back buffer: the last picture stays.
     const ViewContext* current = lastMadeCurrent;
-    if (current != nullptr && QOpenGLContext::currentContext() == current->context.get())
+    if (current != nullptr && current->context->IsCurrent())
         current->framebuffer->Read(frontBuffer);
     window->Present(frontBuffer);
     return true;
@@ -219,8 +211,7 @@ HGLRC CQtPlatform::CreateContext(HDC hDC)
     auto made = std::make_unique<ViewContext>();
     made->context = std::move(format.context);
     made->framebuffer = std::move(format.framebuffer);
-    if (!made->context &&
-        !MakeContext(*surface, format.depthBits, made->context, made->framebuffer)) {
+    if (!made->context && !MakeContext(format.depthBits, made->context, made->framebuffer)) {
         Fail(kErrorContextCreation);
         return nullptr;
     }
@@ -235,7 +226,7 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
     ViewContext* context = FindContext(hRC);
     if (context == nullptr)
         return Fail(kErrorInvalidHandle);
-    if (!context->context->makeCurrent(surface.get()))
+    if (!context->context->MakeCurrent())
         return Fail(kErrorMakeCurrent);
     context->framebuffer->Bind(window->DeviceSize());
     lastMadeCurrent = context;
@@ -244,8 +235,7 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
 
 bool CQtPlatform::ReleaseCurrent()
 {
-    if (QOpenGLContext* context = QOpenGLContext::currentContext())
-        context->doneCurrent();
+    CEglContext::ReleaseCurrent();
     return true;
 }
 
@@ -256,8 +246,6 @@ bool CQtPlatform::DeleteContext(HGLRC hRC)
     });
     if (found == contexts.end())
         return Fail(kErrorInvalidHandle);
-    if (QOpenGLContext::currentContext() == (*found)->context.get())
-        (*found)->context->doneCurrent();
     if (lastMadeCurrent == found->get())
         lastMadeCurrent = nullptr;
     contexts.erase(found);

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-class QOffscreenSurface;
-class QOpenGLContext;
 class QString;
 class QTimer;
 class QWidget;
@@ -21,12 +19,12 @@ class CViewFramebuffer;
 class CViewWidget;
 
 // CPlatform on Qt 6 Widgets: the window is a plain widget that the frame lays
-// out like any other. A rendering context is a QOpenGLContext on an
-// offscreen surface that draws into a framebuffer object of the window's
+// out like any other. A rendering context is an EGL context with no window
+// system behind it that draws into a framebuffer object of the window's
 // size, the back buffer; swapping reads it back and paints it on the widget,
 // the front buffer. That works the same on X11 and Wayland and whatever the
-// scale factor. The timer is a QTimer; the trace is the "zenthar.view"
-// logging category.
+// scale factor, and Qt loads none of its OpenGL support. The timer is a QTimer; the trace is the
+// "zenthar.view" logging category.
 //
 // Device contexts have no meaning here: every device context is the window.
 class CQtPlatform : public CPlatform {
@@ -37,7 +35,6 @@ public:
         kErrorNoOpenGL = 0x2001,
         kErrorNoDoubleBufferedFormat = 0x2002,
         kErrorInvalidPixelFormat = 0x2003,
-        kErrorNoNativeWindow = 0x2004,
         kErrorContextCreation = 0x2005,
         kErrorMakeCurrent = 0x2006,
         kErrorNoTimer = 0x2007,
@@ -94,7 +91,7 @@ private:
 
     // A rendering context with its back buffer.
     struct ViewContext {
-        std::unique_ptr<QOpenGLContext> context;
+        std::unique_ptr<CEglContext> context;
         std::unique_ptr<CViewFramebuffer> framebuffer;
     };
 
@@ -116,7 +113,6 @@ private:
 
     std::vector<ProbedPixelFormat> formats;
     int pixelFormat = 0;
-    std::unique_ptr<QOffscreenSurface> surface;
     std::vector<std::unique_ptr<ViewContext>> contexts;
     ViewContext* lastMadeCurrent = nullptr;
     // What the last swap showed, painted again when a paint has nothing new.

@@ -1,7 +1,6 @@
 #include "ViewFramebuffer.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include "EglContext.h"
 
 namespace {
 
@@ -23,49 +22,46 @@ GLenum DepthFormat(int depthBits)
 
 bool CViewFramebuffer::Create(int depthBits)
 {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
     depthFormat = DepthFormat(depthBits);
-    if (context == nullptr || depthFormat == 0)
-        return false;
-    gl = context->functions();
-    if (!gl->hasOpenGLFeature(QOpenGLFunctions::Framebuffers))
+    fb = Framebuffers();
+    if (!CEglContext::AnyCurrent() || depthFormat == 0 || fb == nullptr)
         return false;
 
-    gl->glGenFramebuffers(1, &framebuffer);
-    gl->glGenRenderbuffers(1, &colour);
-    gl->glGenRenderbuffers(1, &depth);
+    fb->genFramebuffers(1, &framebuffer);
+    fb->genRenderbuffers(1, &colour);
+    fb->genRenderbuffers(1, &depth);
     Allocate(QSize(1, 1));
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    return complete && gl->glGetError() == GL_NO_ERROR;
+    fb->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    fb->framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    fb->framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = fb->checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return complete && glGetError() == GL_NO_ERROR;
 }
 
 CViewFramebuffer::Bits CViewFramebuffer::ReadBits() const
 {
     Bits bits;
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    gl->glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_RED_SIZE, &bits.red);
-    gl->glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_GREEN_SIZE, &bits.green);
-    gl->glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_BLUE_SIZE, &bits.blue);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    gl->glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &bits.depth);
+    fb->bindRenderbuffer(GL_RENDERBUFFER, colour);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_RED_SIZE, &bits.red);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_GREEN_SIZE, &bits.green);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_BLUE_SIZE, &bits.blue);
+    fb->bindRenderbuffer(GL_RENDERBUFFER, depth);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &bits.depth);
     return bits;
 }
 
 void CViewFramebuffer::Allocate(QSize newSize)
 {
     size = newSize;
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, size.width(), size.height());
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, size.width(), size.height());
+    fb->bindRenderbuffer(GL_RENDERBUFFER, colour);
+    fb->renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, size.width(), size.height());
+    fb->bindRenderbuffer(GL_RENDERBUFFER, depth);
+    fb->renderbufferStorage(GL_RENDERBUFFER, depthFormat, size.width(), size.height());
 }
 
 void CViewFramebuffer::Bind(QSize newSize)
 {
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    fb->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     if (newSize == size || newSize.isEmpty())
         return;
     Allocate(newSize);
@@ -84,8 +80,8 @@ void CViewFramebuffer::Read(QImage& picture) const
         picture = QImage(size, QImage::Format_RGB32);
     // Format_RGB32 pixels are the native word 0xffRRGGBB, which is what this
     // format and type pack: no conversion on either side.
-    gl->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     picture.bits());
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 picture.bits());
     // GL's rows go bottom-up.
     picture.mirror();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "FramebufferFunctions.h"
+
 #include <QImage>
 #include <QSize>
-#include <qopengl.h>
-
-class QOpenGLFunctions;
 
 // The back buffer the view renders into: a framebuffer object with an 8-bit
 // RGB colour buffer and a depth buffer, belonging to the context that was
@@ -41,7 +40,7 @@ public:
 private:
     void Allocate(QSize newSize);
 
-    QOpenGLFunctions* gl = nullptr;
+    const FramebufferFunctions* fb = nullptr;
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depth = 0;

@@ -3,6 +3,8 @@
 #include "AboutDlg.h"
 #include "DisplayCheck.h"
 #include "MainFrm.h"
+#include "OpenGLStartup.h"
+#include "PixelFormatRequest.h"
 #include "ProgramIcon.h"
 #include "QtPlatform.h"
 #include "Resources.h"
@@ -89,6 +91,9 @@ int CZentharApp::Run(int argc, char** argv)
         ReportStartupFault(noDisplay);
         return 1;
     }
+
+    // Mesa starts while Qt does; the view takes the result.
+    COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits);
 
     // The program takes no arguments; Qt gets none to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;

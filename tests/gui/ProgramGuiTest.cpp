@@ -319,7 +319,8 @@ TEST_F(X11ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
 
 TEST_F(X11ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn)
 {
-    program = Start({{"QT_XCB_GL_INTEGRATION", "none"},
+    // No EGL vendor library to be found: no OpenGL at all.
+    program = Start({{"__EGL_VENDOR_LIBRARY_DIRS", "/nonexistent"},
                      {"QT_LOGGING_RULES", "zenthar.view.debug=true;zenthar.frame.debug=true"}});
     ASSERT_NE(program, nullptr);
 
@@ -397,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", std::nullopt}},
                      "no display"},
         StartupFault{"NoOpenGLOnTheDisplay",
-                     {{"QT_XCB_GL_INTEGRATION", "none"}},
+                     {{"__EGL_VENDOR_LIBRARY_DIRS", "/nonexistent"}},
                      "no usable OpenGL context"}),
     CaseName());
 

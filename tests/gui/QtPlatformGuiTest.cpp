@@ -3,6 +3,7 @@
 // their back buffers, what a swap puts on the screen, sizes, timers, paints and typed characters.
 
 #include "DC.h"
+#include "EglContext.h"
 #include "NamedCase.h"
 #include "PixelFormatRequest.h"
 #include "QtOnXvfb.h"
@@ -15,8 +16,6 @@
 
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QWidget>
 #include <QWindow>
 
@@ -130,15 +129,14 @@ TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)
     const HGLRC hRC = platform.CreateContext(hDC);
     ASSERT_NE(hRC, nullptr);
     ASSERT_TRUE(platform.MakeCurrent(hDC, hRC));
-    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
     GLint red = 0;
     GLint depth = 0;
-    gl->glGetIntegerv(GL_RED_BITS, &red);
-    gl->glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
     EXPECT_EQ(red, described.cRedBits);
     EXPECT_EQ(depth, described.cDepthBits);
     EXPECT_TRUE(platform.ReleaseCurrent());
-    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+    EXPECT_FALSE(CEglContext::AnyCurrent());
     EXPECT_TRUE(platform.DeleteContext(hRC));
 }
 
