@@ -20,6 +20,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The view draws through EGL's surfaceless platform, which only Mesa's EGL
+# offers, with a DRI driver behind it: no library of ours links either.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri")
 # Qt's Wayland plug-in is a package of its own and no library dependency:
 # without it a Wayland session shows the program through XWayland, if at all.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
