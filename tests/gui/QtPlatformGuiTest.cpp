@@ -5,6 +5,7 @@
 #include "DC.h"
 #include "EglContext.h"
 #include "NamedCase.h"
+#include "OpenGLStartup.h"
 #include "PixelFormatRequest.h"
 #include "QtOnXvfb.h"
 #include "QtPlatform.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -138,6 +140,32 @@ TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)
     EXPECT_TRUE(platform.ReleaseCurrent());
     EXPECT_FALSE(CEglContext::AnyCurrent());
     EXPECT_TRUE(platform.DeleteContext(hRC));
+}
+
+// Mesa's start-up begun early is only worth it if the view's format comes
+// from it; one begun for another depth is left alone.
+TEST_F(QtPlatformGuiTest, ChoosingAFormatTakesTheProbeBegunForItsDepth)
+{
+    for (const int begunDepth : {static_cast<int>(request.cDepthBits), 16}) {
+        SCOPED_TRACE(begunDepth);
+        CQtPlatform fresh;
+        CRecordingWnd freshWnd{fresh};
+        CREATESTRUCT cs;
+        cs.lpszClass = fresh.RegisterWndClass(WNDCLASSDESC{0, SystemCursor::Arrow});
+        ASSERT_TRUE(fresh.CreateWindowHandle(freshWnd, cs));
+        const COpenGLStartup startup(begunDepth);
+
+        ASSERT_GT(fresh.ChoosePixelFormat(fresh.GetDC(), &request), 0);
+
+        std::optional<ProbedPixelFormat> left;
+        const bool leftOver = COpenGLStartup::Take(begunDepth, &left);
+        EXPECT_EQ(leftOver, begunDepth != request.cDepthBits);
+        if (leftOver) {
+            ASSERT_TRUE(left.has_value());
+            EXPECT_EQ(left->described.cDepthBits, begunDepth);
+        }
+        fresh.DestroyWindowHandle();
+    }
 }
 
 // Each paint fills the window's viewport, in the size the window was last
