@@ -18,6 +18,8 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(DisplayKind kind, std::str
         *error = "cannot open " + display->Name();
         return nullptr;
     }
+    // Under /tmp, not $TMPDIR: Weston's socket goes in here, and a Unix
+    // socket's path must fit in 108 bytes.
     char dir[] = "/tmp/zenthar-runtime-XXXXXX";
     if (mkdtemp(dir) == nullptr) {
         *error = "cannot make a runtime directory under /tmp";
