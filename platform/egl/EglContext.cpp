@@ -73,6 +73,8 @@ CEglContext::~CEglContext()
 
 bool CEglContext::MakeCurrent()
 {
+    // eglMakeCurrent binds for the calling thread's API, and this may not be
+    // the thread that made the context.
     eglBindAPI(EGL_OPENGL_API);
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
 }

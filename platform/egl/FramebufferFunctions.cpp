@@ -2,6 +2,8 @@
 
 #include <EGL/egl.h>
 
+#include <optional>
+
 namespace {
 
 template <typename Function>
@@ -11,19 +13,21 @@ bool Get(Function& function, const char* name)
     return function != nullptr;
 }
 
-FramebufferFunctions Load(bool* complete)
+std::optional<FramebufferFunctions> Load()
 {
     FramebufferFunctions f;
-    *complete = Get(f.genFramebuffers, "glGenFramebuffers") &&
-                Get(f.deleteFramebuffers, "glDeleteFramebuffers") &&
-                Get(f.bindFramebuffer, "glBindFramebuffer") &&
-                Get(f.genRenderbuffers, "glGenRenderbuffers") &&
-                Get(f.deleteRenderbuffers, "glDeleteRenderbuffers") &&
-                Get(f.bindRenderbuffer, "glBindRenderbuffer") &&
-                Get(f.renderbufferStorage, "glRenderbufferStorage") &&
-                Get(f.getRenderbufferParameteriv, "glGetRenderbufferParameteriv") &&
-                Get(f.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-                Get(f.checkFramebufferStatus, "glCheckFramebufferStatus");
+    const bool complete = Get(f.genFramebuffers, "glGenFramebuffers") &&
+                          Get(f.deleteFramebuffers, "glDeleteFramebuffers") &&
+                          Get(f.bindFramebuffer, "glBindFramebuffer") &&
+                          Get(f.genRenderbuffers, "glGenRenderbuffers") &&
+                          Get(f.deleteRenderbuffers, "glDeleteRenderbuffers") &&
+                          Get(f.bindRenderbuffer, "glBindRenderbuffer") &&
+                          Get(f.renderbufferStorage, "glRenderbufferStorage") &&
+                          Get(f.getRenderbufferParameteriv, "glGetRenderbufferParameteriv") &&
+                          Get(f.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+                          Get(f.checkFramebufferStatus, "glCheckFramebufferStatus");
+    if (!complete)
+        return std::nullopt;
     return f;
 }
 
@@ -31,7 +35,6 @@ FramebufferFunctions Load(bool* complete)
 
 const FramebufferFunctions* Framebuffers()
 {
-    static bool complete = false;
-    static const FramebufferFunctions functions = Load(&complete);
-    return complete ? &functions : nullptr;
+    static const std::optional<FramebufferFunctions> functions = Load();
+    return functions ? &*functions : nullptr;
 }

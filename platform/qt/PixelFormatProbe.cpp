@@ -14,7 +14,7 @@ std::uint8_t Bits(int value)
 } // namespace
 
 bool MakeContext(int depthBits, std::unique_ptr<CEglContext>& context,
-                 std::unique_ptr<CViewFramebuffer>& framebuffer)
+                 std::unique_ptr<CViewFramebuffer>& framebuffer, CViewFramebuffer::Bits* bits)
 {
     std::string ignored;
     std::unique_ptr<CEglContext> made = CEglContext::Create(&ignored);
@@ -22,6 +22,8 @@ bool MakeContext(int depthBits, std::unique_ptr<CEglContext>& context,
         return false;
     auto buffer = std::make_unique<CViewFramebuffer>();
     const bool created = buffer->Create(depthBits);
+    if (created && bits != nullptr)
+        *bits = buffer->ReadBits();
     CEglContext::ReleaseCurrent();
     if (!created)
         return false;
@@ -34,12 +36,9 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits)
 {
     ProbedPixelFormat probed;
     probed.depthBits = depthBits;
-    if (!MakeContext(depthBits, probed.context, probed.framebuffer))
+    CViewFramebuffer::Bits bits;
+    if (!MakeContext(depthBits, probed.context, probed.framebuffer, &bits))
         return std::nullopt;
-
-    probed.context->MakeCurrent();
-    const CViewFramebuffer::Bits bits = probed.framebuffer->ReadBits();
-    CEglContext::ReleaseCurrent();
     if (bits.red <= 0 || bits.green <= 0 || bits.blue <= 0 || bits.depth <= 0)
         return std::nullopt;
 

@@ -23,9 +23,11 @@ struct ProbedPixelFormat {
 // made.
 std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits);
 
-// A context and its framebuffer, as a probe would make them.
+// A context and its framebuffer, as a probe would make them, and what the
+// framebuffer holds in *bits when asked. Leaves no context current.
 bool MakeContext(int depthBits, std::unique_ptr<CEglContext>& context,
-                 std::unique_ptr<CViewFramebuffer>& framebuffer);
+                 std::unique_ptr<CViewFramebuffer>& framebuffer,
+                 CViewFramebuffer::Bits* bits = nullptr);
 
 // Whether any OpenGL context at all can be made.
 bool OpenGLAvailable();

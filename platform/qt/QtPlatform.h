@@ -23,8 +23,8 @@ class CViewWidget;
 // system behind it that draws into a framebuffer object of the window's
 // size, the back buffer; swapping reads it back and paints it on the widget,
 // the front buffer. That works the same on X11 and Wayland and whatever the
-// scale factor, and Qt loads none of its OpenGL support. The timer is a QTimer; the trace is the
-// "zenthar.view" logging category.
+// scale factor, and Qt loads none of its OpenGL support. The timer is a
+// QTimer; the trace is the "zenthar.view" logging category.
 //
 // Device contexts have no meaning here: every device context is the window.
 class CQtPlatform : public CPlatform {
