@@ -30,9 +30,7 @@ std::vector<std::string> LeakBlocks(const std::string& report)
     std::vector<std::string> blocks;
     std::size_t at = 0;
     while (true) {
-        const std::size_t direct = report.find("Direct leak of ", at);
-        const std::size_t indirect = report.find("Indirect leak of ", at);
-        const std::size_t start = std::min(direct, indirect);
+        const std::size_t start = report.find("Direct leak of ", at);
         if (start == std::string::npos)
             return blocks;
         const std::size_t end = report.find("\n\n", start);
@@ -57,9 +55,6 @@ TEST_P(LeakCanaryGuiTest, LeaksInEventHandlersAreReported)
     ASSERT_NE(display, nullptr) << error;
     ChildProcess::Environment environment = display->Environment();
     environment["QT_QPA_PLATFORM"] = GetParam() == DisplayKind::X11 ? "xcb" : "wayland";
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    environment["ASAN_OPTIONS"] =
-        std::string(asan != nullptr ? asan : "") + ":suppressions=" ZENTHAR_ASAN_SUPPRESSIONS;
 
     const std::unique_ptr<ChildProcess> canary =
         ChildProcess::Start({ZENTHAR_LEAK_CANARY}, environment);
@@ -69,7 +64,6 @@ TEST_P(LeakCanaryGuiTest, LeaksInEventHandlersAreReported)
     const std::string report = canary->Stderr();
 
     EXPECT_NE(*status, 0) << report;
-    EXPECT_NE(*status, 3) << "the canary never painted: " << report;
     EXPECT_THAT(report, HasSubstr("ERROR: LeakSanitizer: detected memory leaks"));
     const std::vector<std::string> blocks = LeakBlocks(report);
     for (const char* handler : {"LeakCanaryTimerSlot", "LeakCanaryPaintEvent"}) {

@@ -64,10 +64,6 @@ protected:
     static ChildProcess::Environment BaseEnvironment()
     {
         ChildProcess::Environment environment = display->Environment();
-        // Under the sanitizer the program needs the tests' suppressions too.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        environment["ASAN_OPTIONS"] =
-            std::string(asan != nullptr ? asan : "") + ":suppressions=" ZENTHAR_ASAN_SUPPRESSIONS;
         environment["QT_QPA_PLATFORM"] = std::nullopt;
         environment["QT_LOGGING_RULES"] = std::nullopt;
         return environment;
@@ -249,10 +245,14 @@ TYPED_TEST(ProgramGuiTest, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape)
     }
     EXPECT_FALSE(aboutShown()) << "the about box is gone";
     // Typing reaches the view again, once the compositor has handed the
-    // keyboard back to the main window (keys typed before that are lost).
-    std::this_thread::sleep_for(2s);
-    ASSERT_TRUE(Xdotool({"type", "--delay", "100", "wjx"}));
-    EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s));
+    // keyboard back to the main window: keys typed before that are lost, so
+    // the sequence is typed again until the panel shows.
+    bool panelShown = false;
+    for (int attempt = 0; attempt < 3 && !panelShown; ++attempt) {
+        ASSERT_TRUE(Xdotool({"type", "--delay", "100", "wjx"}));
+        panelShown = this->WaitForMoreThan(IsPanelBlue, 1000, 3s);
+    }
+    EXPECT_TRUE(panelShown) << "typing reaches the view after the about box";
 
     ASSERT_NO_FATAL_FAILURE(this->Quit());
     EXPECT_EQ(this->program->Wait(10s), 0);
@@ -345,13 +345,11 @@ class ProgramFatalAssertionGuiTest : public X11ProgramGuiTest,
 
 TEST_P(ProgramFatalAssertionGuiTest, EndsWithItsOneLineAndStatusOne)
 {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    program = Start({{"LD_PRELOAD", ZENTHAR_FAULT_INJECTION},
-                     {"ZENTHAR_FAULT", GetParam().name},
-                     // The sanitizer's runtime then comes second; it copes.
-                     {"ASAN_OPTIONS",
-                      std::string(asan != nullptr ? asan : "") +
-                          ":verify_asan_link_order=0:suppressions=" + ZENTHAR_ASAN_SUPPRESSIONS}});
+    program = Start(
+        {{"LD_PRELOAD", ZENTHAR_FAULT_INJECTION},
+         {"ZENTHAR_FAULT", GetParam().name},
+         // The sanitizer's runtime then comes second; it copes.
+         {"ASAN_OPTIONS", *BaseEnvironment().at("ASAN_OPTIONS") + ":verify_asan_link_order=0"}});
     ASSERT_NE(program, nullptr);
 
     EXPECT_EQ(program->Wait(20s), 1);

@@ -13,12 +13,13 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // --wayland runs the tests on the Weston compositor.
+    DisplayKind kind = DisplayKind::X11;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--wayland") == 0)
-            setenv("ZENTHAR_TEST_DISPLAY", "wayland", 1);
+            kind = DisplayKind::Wayland;
     }
     // A fractional device pixel ratio, as on many HiDPI screens.
     setenv("QT_SCALE_FACTOR", "1.5", 1);
-    ::testing::AddGlobalTestEnvironment(new QtOnXvfb(argc, argv));
+    ::testing::AddGlobalTestEnvironment(new QtOnXvfb(argc, argv, kind));
     return RUN_ALL_TESTS();
 }

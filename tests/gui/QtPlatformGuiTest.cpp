@@ -1,6 +1,7 @@
 // The Qt implementation of the platform layer on a real X server, or on a
-// Wayland compositor in it with --wayland, at a device pixel ratio of 1.5: formats, contexts and
-// their back buffers, what a swap puts on the screen, sizes, timers, paints and typed characters.
+// Wayland compositor in it with --wayland, at a device pixel ratio of 1.5:
+// formats, contexts and their back buffers, what a swap puts on the screen,
+// sizes, timers, paints and typed characters.
 
 #include "DC.h"
 #include "EglContext.h"
@@ -67,6 +68,67 @@ public:
     int erases = 0;
     std::function<void()> onPaint;
 };
+
+// The swap test's colours: red all over, green in the top right quarter.
+bool IsRed(const std::uint8_t* p)
+{
+    return p[0] == 255 && p[1] == 0 && p[2] == 0;
+}
+
+bool IsGreen(const std::uint8_t* p)
+{
+    return p[0] == 0 && p[1] == 255 && p[2] == 0;
+}
+
+const std::uint8_t* PixelAt(const ScreenImage& picture, const WindowRect& screen, int x, int y)
+{
+    return &picture.rgb[3 * (static_cast<std::size_t>(y) * screen.width + x)];
+}
+
+// Where the window is on the screen, the compositor's or the X server's,
+// seen from its colours; relative to the screen, empty when none shows.
+WindowRect Footprint(const ScreenImage& picture, const WindowRect& screen)
+{
+    int left = screen.width;
+    int top = screen.height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            const std::uint8_t* p = PixelAt(picture, screen, x, y);
+            if (IsRed(p) || IsGreen(p)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return WindowRect();
+    return WindowRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The window's pixels not of their quarter's colour. Where a rounded device
+// size puts the inner edges may differ by a pixel; the window's own edges,
+// which its footprint shows, may not.
+int OffTheirQuarter(const ScreenImage& picture, const WindowRect& screen, const WindowRect& window)
+{
+    const int midX = window.width / 2;
+    const int midY = window.height / 2;
+    int misplaced = 0;
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            if (std::abs(x - midX) <= 1 || std::abs(y - midY) <= 1)
+                continue;
+            const std::uint8_t* p = PixelAt(picture, screen, window.x + x, window.y + y);
+            const bool inTopRight = x >= midX && y < midY;
+            if (!(inTopRight ? IsGreen(p) : IsRed(p)))
+                ++misplaced;
+        }
+    }
+    return misplaced;
+}
 
 class QtPlatformGuiTest : public ::testing::Test {
 protected:
@@ -198,65 +260,31 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
     platform.Widget()->resize(201, 101);
     ASSERT_TRUE(WaitUntil(
         [&] { return !wnd.sizes.empty() && wnd.sizes.back().first == 302 && swaps >= 2; }, 3s));
-    Pump(300ms);
 
-    // Where the window is on the screen, the compositor's or the X server's,
-    // is seen from its colours.
     const WindowRect screen = QtOnXvfb::ScreenRect();
-    const auto isRed = [](const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; };
-    const auto isGreen = [](const std::uint8_t* p) {
-        return p[0] == 0 && p[1] == 255 && p[2] == 0;
-    };
-    ScreenImage picture;
-    const auto at = [&](int x, int y) {
-        return &picture.rgb[3 * (static_cast<std::size_t>(y) * screen.width + x)];
-    };
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    const auto look = [&] {
-        picture = QtOnXvfb::Screen().Grab(screen);
-        left = screen.width;
-        top = screen.height;
-        right = -1;
-        bottom = -1;
-        for (int y = 0; y < screen.height; ++y) {
-            for (int x = 0; x < screen.width; ++x) {
-                if (isRed(at(x, y)) || isGreen(at(x, y))) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-    };
-    look();
+    const auto grab = [&] { return QtOnXvfb::Screen().Grab(screen); };
     // A compositor draws its pointer into the picture: put it in a corner of
-    // the screen the window is not near, then look again.
+    // the screen the window is not near. A pointer cannot hide a whole edge,
+    // so the first picture shows where the window is well enough.
+    const WindowRect first = Footprint(grab(), screen);
     const int clear = 64;
-    const bool nearTopLeft = left < clear && top < clear;
+    const bool nearTopLeft = first.x < clear && first.y < clear;
     QtOnXvfb::Screen().MovePointer(screen.x + (nearTopLeft ? screen.width - clear : 0),
                                    screen.y + (nearTopLeft ? screen.height - clear : 0));
-    Pump(300ms);
-    look();
-    ASSERT_EQ(right - left + 1, 302);
-    ASSERT_EQ(bottom - top + 1, 152);
 
-    int misplaced = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            // Where a rounded device size puts the inner edges may differ by
-            // a pixel; the window's own edges, checked above, may not.
-            if (std::abs(x - left - 151) <= 1 || std::abs(y - top - 76) <= 1)
-                continue;
-            const bool inTopRight = x - left >= 151 && y - top < 76;
-            if (!(inTopRight ? isGreen(at(x, y)) : isRed(at(x, y))))
-                ++misplaced;
-        }
-    }
-    EXPECT_EQ(misplaced, 0) << "pixels of the 302 x 152 window off their quarter's colour";
+    WindowRect window;
+    int misplaced = -1;
+    WaitUntil(
+        [&] {
+            const ScreenImage picture = grab();
+            window = Footprint(picture, screen);
+            misplaced = OffTheirQuarter(picture, screen, window);
+            return window.width == 302 && window.height == 152 && misplaced == 0;
+        },
+        3s);
+    EXPECT_EQ(window.width, 302);
+    EXPECT_EQ(window.height, 152);
+    EXPECT_EQ(misplaced, 0) << "pixels of the window off their quarter's colour";
 
     EXPECT_FALSE(platform.SwapBuffers(hDC)) << "there is nothing to paint on outside a paint";
     EXPECT_EQ(platform.GetLastError(), CQtPlatform::kErrorNotPainting);

@@ -55,6 +55,10 @@ ChildProcess::Environment PrivateDisplay::Environment() const
                                           {"TRACE", std::nullopt},
                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
                                           {"FONTCONFIG_FILE", ZENTHAR_TEST_FONTS_CONF}};
+    // Under the sanitizer the programs need the tests' suppressions too.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] =
+        std::string(asan != nullptr ? asan : "") + ":suppressions=" ZENTHAR_ASAN_SUPPRESSIONS;
     if (kind == DisplayKind::Wayland) {
         environment["DISPLAY"] = std::nullopt;
         environment["WAYLAND_DISPLAY"] = compositor->Socket();

@@ -30,7 +30,7 @@ public:
 
     // What every Qt program on this display gets: software OpenGL, the
     // runtime directory, no tracing, no session bus, the tests' own fonts
-    // configuration, and either the X display and no Wayland
+    // configuration, the tests' sanitizer suppressions, and either the X display and no Wayland
     // or, as in a Wayland session, the compositor's socket and no X display.
     ChildProcess::Environment Environment() const;
 

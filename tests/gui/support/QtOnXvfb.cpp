@@ -15,18 +15,16 @@
 
 std::unique_ptr<PrivateDisplay> QtOnXvfb::display;
 
-QtOnXvfb::QtOnXvfb(int argc, char** argv) : argc(argc), argv(argv) {}
+QtOnXvfb::QtOnXvfb(int argc, char** argv, DisplayKind kind) : argc(argc), argv(argv), kind(kind) {}
 
 void QtOnXvfb::SetUp()
 {
-    const char* requested = std::getenv("ZENTHAR_TEST_DISPLAY");
-    const bool wayland = requested != nullptr && std::string(requested) == "wayland";
     std::string error;
-    display = PrivateDisplay::Start(wayland ? DisplayKind::Wayland : DisplayKind::X11, &error);
+    display = PrivateDisplay::Start(kind, &error);
     ASSERT_NE(display, nullptr) << error;
 
     ChildProcess::Environment environment = display->Environment();
-    environment["QT_QPA_PLATFORM"] = wayland ? "wayland" : "xcb";
+    environment["QT_QPA_PLATFORM"] = kind == DisplayKind::Wayland ? "wayland" : "xcb";
     for (const auto& [name, value] : environment) {
         if (value)
             setenv(name.c_str(), value->c_str(), 1);

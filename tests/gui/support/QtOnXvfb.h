@@ -13,11 +13,10 @@
 // For tests that run Qt in the test process: a private X server, the
 // environment the program would see there, and one QApplication on it for
 // the whole run. Set up before the first test, so listing tests needs none.
-// ZENTHAR_TEST_DISPLAY=wayland in the test's environment puts Qt on a
-// Wayland compositor in that X server instead.
+// For Wayland, Qt goes on a compositor in that X server instead.
 class QtOnXvfb : public ::testing::Environment {
 public:
-    QtOnXvfb(int argc, char** argv);
+    QtOnXvfb(int argc, char** argv, DisplayKind kind);
     void SetUp() override;
     void TearDown() override;
 
@@ -30,6 +29,7 @@ public:
 private:
     int argc;
     char** argv;
+    DisplayKind kind;
     std::unique_ptr<QApplication> application;
     static std::unique_ptr<PrivateDisplay> display;
 };

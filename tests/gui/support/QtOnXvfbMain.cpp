@@ -8,6 +8,6 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new QtOnXvfb(argc, argv));
+    ::testing::AddGlobalTestEnvironment(new QtOnXvfb(argc, argv, DisplayKind::X11));
     return RUN_ALL_TESTS();
 }
