@@ -4,12 +4,12 @@
 set -eu
 
 packages="
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config git
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libglx-mesa0 libgl1-mesa-dri
   qt6-base-dev libx11-dev libxext-dev
   libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-dejavu-core
+  xvfb xdotool fonts-dejavu-core
   qt6-wayland weston
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   clang libclang-rt-14-dev clang-format

@@ -8,8 +8,7 @@
 #   bench/memory/measure-memory.sh MINUTES [INTERVAL-SECONDS] [PROGRAM]
 #
 # INTERVAL defaults to 10 seconds, PROGRAM to build/shell/zenthar. OpenGL is
-# Mesa's software renderer, as in the GUI tests. Needs Xvfb, xdpyinfo and
-# xdotool.
+# Mesa's software renderer, as in the GUI tests. Needs Xvfb and xdotool.
 set -euo pipefail
 
 usage() {
@@ -43,34 +42,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A display number nobody uses: no server answers on it and no lock file
-# claims it. Another Xvfb may still take it first, so a server that dies at
-# once sends the search on to the next number.
-tmp_dir=$(dirname "$(mktemp -u)")
-number=71
-display=""
-for _ in $(seq 20); do
-    while xdpyinfo -display ":$number" >/dev/null 2>&1 || [ -e "$tmp_dir/.X$number-lock" ] ||
-        [ -e "/tmp/.X11-unix/X$number" ]; do
-        number=$((number + 1))
-    done
-    # The program sizes its window to two thirds of the screen: 640 x 480.
-    Xvfb ":$number" -noreset -nolisten tcp -screen 0 960x720x24 >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        xdpyinfo -display ":$number" >/dev/null 2>&1 && { display=":$number"; break; }
-        sleep 0.05
-    done
-    [ -n "$display" ] && break
-    stop "$xvfb_pid"
-    xvfb_pid=""
-    number=$((number + 1))
-done
-[ -n "$display" ] || { echo "measure-memory: no Xvfb could be started" >&2; exit 1; }
+# The program sizes its window to two thirds of the screen: 640 x 480. The
+# server picks a free display number itself and writes it to fd 3.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 960x720x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "measure-memory: Xvfb did not start" >&2; exit 1; }
+display=":$(cat "$work/display")"
 mkdir -m 700 "$work/runtime"
 
-env -u WAYLAND_DISPLAY -u TRACE DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 \
+env -u WAYLAND_DISPLAY -u TRACE DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
     XDG_RUNTIME_DIR="$work/runtime" "$program" >/dev/null 2>"$work/stderr" &
 program_pid=$!
 
