@@ -6,6 +6,7 @@
 
 #include "ViewFixture.h"
 
+#include "NamedCase.h"
 #include "demoscene/GLDemoScene.h"
 
 #include <functional>
@@ -74,8 +75,7 @@ TEST_F(ChildViewCreateTest, WindowIsClippedWithASunkenEdgeInAClassOfItsOwn)
 
 // Each way creation can stop: what is traced, what the handler answers and
 // what the view holds afterwards.
-struct CreateFailure {
-    const char* name;
+struct CreateFailure : NamedCase {
     std::function<void(CFakePlatform::Script&)> script;
     bool created;
     std::vector<std::string> traces;
@@ -115,11 +115,6 @@ const CreateFailure kCreateFailures[] = {
      true},
 };
 
-void PrintTo(const CreateFailure& failure, std::ostream* os)
-{
-    *os << failure.name;
-}
-
 class ChildViewCreateFailureTest : public ViewTest,
                                    public ::testing::WithParamInterface<CreateFailure> {};
 
@@ -144,7 +139,7 @@ TEST_P(ChildViewCreateFailureTest, TracesAnswersAndHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Create, ChildViewCreateFailureTest, ::testing::ValuesIn(kCreateFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(ChildViewCreateTest, ReportsATimerThatCannotStartAndGoesOn)
 {

@@ -5,12 +5,12 @@
 
 #include "ViewFixture.h"
 
+#include "NamedCase.h"
 #include "demoscene/GLDemoScene.h"
 
 namespace {
 
-struct KeySequence {
-    const char* name;
+struct KeySequence : NamedCase {
     const char* typed;
     bool panelShown;
 };
@@ -21,11 +21,6 @@ const KeySequence kSequences[] = {
     {"AfterANonMatch", "awjx", true}, {"RestartedInTheMiddle", "wjwjx", false},
     {"Backwards", "xjw", false},      {"ThreeTimesWithNoise", "wjx.wjx.wjx", true},
 };
-
-void PrintTo(const KeySequence& sequence, std::ostream* os)
-{
-    *os << '"' << sequence.typed << '"';
-}
 
 class ChildViewKeyTest : public ViewTest, public ::testing::WithParamInterface<KeySequence> {
 protected:
@@ -65,8 +60,7 @@ TEST_P(ChildViewKeyTest, PassesEveryCharacterOnAndRequestsNoPaint)
     EXPECT_EQ(platform.swaps, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ChildViewKeyTest, ::testing::ValuesIn(kSequences),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ChildViewKeyTest, ::testing::ValuesIn(kSequences), CaseName());
 
 // A second view, on a fake of its own, drawing into the same headless
 // context as the first.

@@ -5,6 +5,7 @@
 
 #include "ViewFixture.h"
 
+#include "LitPixels.h"
 #include "demoscene/GLDemoScene.h"
 
 using ::testing::ElementsAre;
@@ -12,6 +13,10 @@ using ::testing::ElementsAre;
 namespace {
 
 using ChildViewPaintTest = ViewTest;
+
+// Red, green and blue adding up to more than this count as lit: the smoothed
+// edges of the sphere stay out of the count.
+constexpr int kLitThreshold = 30;
 
 TEST_F(ChildViewPaintTest, EachPaintRendersOneFrameOfTheSceneAndSwaps)
 {
@@ -24,7 +29,7 @@ TEST_F(ChildViewPaintTest, EachPaintRendersOneFrameOfTheSceneAndSwaps)
     view->OnPaint();
     const std::vector<std::uint8_t> second = Framebuffer();
 
-    EXPECT_GT(LitPixels(first), 50) << "the sphere is drawn";
+    EXPECT_GT(LitPixels(first, kLitThreshold), 50) << "the sphere is drawn";
     EXPECT_NE(first, second) << "the second paint is the next animation step";
     EXPECT_EQ(platform.swaps, 2);
     EXPECT_THAT(platform.TraceTexts(), ElementsAre("OnPaint\r\n", "OnPaint\r\n"));
@@ -53,7 +58,7 @@ TEST_F(ChildViewPaintTest, ViewWithoutSceneSwapsEveryPaintAndRendersNothing)
     EXPECT_EQ(platform.swaps, 2);
     EXPECT_THAT(platform.TraceTexts(),
                 ElementsAre("OnPaint\r\n", "OnPaint\r\n", "wglMakeCurrent Failed 2ab\r\n"));
-    EXPECT_EQ(LitPixels(Framebuffer()), 0);
+    EXPECT_EQ(LitPixels(Framebuffer(), kLitThreshold), 0);
     EXPECT_EQ(platform.OpenDCs(), 0);
 }
 

@@ -83,16 +83,6 @@ void ViewTest::ClearFramebuffer()
     OffscreenContext::ReleaseCurrent();
 }
 
-int ViewTest::LitPixels(const std::vector<std::uint8_t>& rgba)
-{
-    int lit = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 30)
-            ++lit;
-    }
-    return lit;
-}
-
 const ProjectionState ViewTest::kMarked = {
     GL_MODELVIEW, {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1}, {1, 2, 3, 4}};
 

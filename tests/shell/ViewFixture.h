@@ -47,7 +47,6 @@ protected:
     // The frame shown in the offscreen framebuffer, as RGBA bytes.
     std::vector<std::uint8_t> Framebuffer();
     void ClearFramebuffer();
-    static int LitPixels(const std::vector<std::uint8_t>& rgba);
 
     // Makes the context current with the modelview matrix selected and a
     // projection and viewport that no size change sets (kMarked), and leaves
