@@ -119,7 +119,9 @@ TEST_F(DemoSceneGLTest, PivotsLieWhereTheirRingAndSectorPutThem)
 
 // A quad's top edge runs to the next sector's first corner and its side down
 // to the next ring's (the south pole below the last ring): its normal is at
-// right angles to both and points away from the centre.
+// right angles to both and points away from the centre. Ring 0's top edge has
+// no length (every corner there is the pole), so the bottom edge, which every
+// ring but the last has, is checked too.
 TEST_F(DemoSceneGLTest, EveryNormalIsUnitOutwardAndAtRightAnglesToTheQuad)
 {
     const CGLVector southPole(0, -1, 0);
@@ -132,6 +134,10 @@ TEST_F(DemoSceneGLTest, EveryNormalIsUnitOutwardAndAtRightAnglesToTheQuad)
             EXPECT_NEAR(n.Length(), 1.0, 1e-12) << ring << ", " << sector;
             EXPECT_NEAR(Dot(n, along - corner), 0, 1e-12) << ring << ", " << sector;
             EXPECT_NEAR(Dot(n, down - corner), 0, 1e-12) << ring << ", " << sector;
+            if (ring < 6) {
+                const CGLVector bottom = Pivot(ring + 1, sector + 1) - Pivot(ring + 1, sector);
+                EXPECT_NEAR(Dot(n, bottom), 0, 1e-12) << ring << ", " << sector;
+            }
             EXPECT_GT(Dot(n, corner) + Dot(n, down), 0.5) << ring << ", " << sector;
         }
     }
