@@ -1,7 +1,7 @@
 // The texture image on a real headless Mesa context: the stored picture and
 // BMP files made byte by byte, loaded, scaled to powers of two and uploaded.
-// Every fault the decoder refuses ends LoadBMP through the fatal assertion, in
-// a death test's child.
+// One fault of each reason the decoder gives ends LoadBMP through an assertion
+// of its own, in a death test's child.
 
 #include "BmpFaults.h"
 #include "BmpFile.h"
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +192,23 @@ TEST_F(TexImageGLTest, SecondLoadReplacesTheFirst)
     EXPECT_EQ(p[2], topRight[2]);
 }
 
+// The first fault of each reason in the table. LoadBMP asserts on the reason
+// alone, so one file per reason reaches each of its assertions; the edge
+// values and the order of the checks are the decoder's, and its unit tests
+// run the whole table.
+std::vector<BmpFault> OneFaultPerReason()
+{
+    std::vector<BmpFault> firsts;
+    for (const BmpFault& fault : BmpFaults()) {
+        const bool seen = std::any_of(firsts.begin(), firsts.end(), [&](const BmpFault& first) {
+            return first.reason == fault.reason;
+        });
+        if (!seen)
+            firsts.push_back(fault);
+    }
+    return firsts;
+}
+
 class TexImageFatalGLTest : public DeathGLTest, public ::testing::WithParamInterface<BmpFault> {};
 
 void Load(const std::vector<unsigned char>& bytes)
@@ -206,7 +224,8 @@ TEST_P(TexImageFatalGLTest, EndsTheProgramWithoutReadingPastTheData)
                 "Assertion failed in File .*common/cgl/GLTexImage.cpp Line [0-9]+\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TexImageFatalGLTest, ::testing::ValuesIn(BmpFaults()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, TexImageFatalGLTest, ::testing::ValuesIn(OneFaultPerReason()),
+                         CaseName());
 
 // The assertion line written by LoadBMP on these bytes, caught in a death
 // test child whose standard error goes to a file. The file name is fixed by
@@ -248,36 +267,23 @@ bool IsLoaderAssertion(const std::string& line)
     return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
-using TexImageCheckOrderGLTest = DeathGLTest;
+using TexImageFatalLineGLTest = DeathGLTest;
 
-// With two faults the first check in the loader's order reports, naming its
-// own line: size, compression, bits per pixel, planes, then the sides.
-TEST_F(TexImageCheckOrderGLTest, FirstFailingCheckReports)
+// Each reason ends the program on a line of the loader's own, and no two
+// reasons share one, so the line tells which check refused the file.
+TEST_F(TexImageFatalLineGLTest, EachReasonReportsOnALineOfItsOwn)
 {
     // Every line is taken before anything is asserted: the death test
     // children re-run this body and must reach their own EXPECT_EXIT.
-    const std::string sizeLine = FatalLine(BmpFaultNamed("SizeFieldLarger").Bytes());
-    const std::string compressionLine = FatalLine(BmpFaultNamed("RunLengthCompressed").Bytes());
-    const std::string bitsLine = FatalLine(BmpFaultNamed("ThirtyTwoBits").Bytes());
-    const std::string planesLine = FatalLine(BmpFaultNamed("TwoPlanes").Bytes());
-    const std::string sidesLine = FatalLine(BmpFaultNamed("TopDown").Bytes());
-    const std::string sizeFirst = FatalLine(BmpFaultNamed("SizeBeforeCompression").Bytes());
-    const std::string compressionFirst = FatalLine(BmpFaultNamed("CompressionBeforeBits").Bytes());
-    const std::string bitsFirst = FatalLine(BmpFaultNamed("BitsBeforePlanes").Bytes());
-    const std::string planesFirst = FatalLine(BmpFaultNamed("PlanesBeforeSides").Bytes());
+    const std::vector<BmpFault> faults = OneFaultPerReason();
+    std::vector<std::string> lines;
+    for (const BmpFault& fault : faults)
+        lines.push_back(FatalLine(fault.Bytes()));
 
-    for (const std::string* line :
-         {&sizeLine, &compressionLine, &bitsLine, &planesLine, &sidesLine})
-        EXPECT_TRUE(IsLoaderAssertion(*line)) << *line;
-    EXPECT_NE(sizeLine, compressionLine);
-    EXPECT_NE(compressionLine, bitsLine);
-    EXPECT_NE(bitsLine, planesLine);
-    EXPECT_NE(planesLine, sidesLine);
-
-    EXPECT_EQ(sizeFirst, sizeLine);
-    EXPECT_EQ(compressionFirst, compressionLine);
-    EXPECT_EQ(bitsFirst, bitsLine);
-    EXPECT_EQ(planesFirst, planesLine);
+    for (std::size_t i = 0; i < faults.size(); ++i)
+        EXPECT_TRUE(IsLoaderAssertion(lines[i])) << faults[i].name << ": " << lines[i];
+    const std::set<std::string> distinct(lines.begin(), lines.end());
+    EXPECT_EQ(distinct.size(), lines.size()) << ::testing::PrintToString(lines);
 }
 
 } // namespace

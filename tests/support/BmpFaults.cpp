@@ -1,12 +1,10 @@
 // The ways the decoder and loader tests break a well-formed BMP file, one
-// table for both: each fault as header fields set and a length to cut to, with
-// the reason the decoder must give.
+// table for both: each fault as header fields set and, for some, a length to
+// cut to, with the reason the decoder must give.
 
 #include "BmpFaults.h"
 
 #include "BmpFile.h"
-
-#include <gtest/gtest.h>
 
 std::vector<unsigned char> BmpFault::Bytes() const
 {
@@ -17,7 +15,8 @@ std::vector<unsigned char> BmpFault::Bytes() const
         else
             PutU32(bytes, patch.field, patch.value);
     }
-    bytes.resize(length);
+    if (cut)
+        bytes.resize(*cut);
     return bytes;
 }
 
@@ -66,13 +65,4 @@ const std::vector<BmpFault>& BmpFaults()
         {"OffsetBeforeArea", {{kOffsetField, 71}, {kHeightField, 3}}, S::PixelOffsetBeyondEnd},
     };
     return faults;
-}
-
-BmpFault BmpFaultNamed(const std::string& name)
-{
-    for (const BmpFault& fault : BmpFaults())
-        if (name == fault.name)
-            return fault;
-    ADD_FAILURE() << "no BMP fault named " << name;
-    return {"None", {}, BmpStatus::Ok};
 }

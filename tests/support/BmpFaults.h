@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <vector>
 
 // A header field set to a value; the planes and bits fields take 16 bits,
@@ -16,12 +16,12 @@ struct BmpPatch {
 };
 
 // A well-formed 2 x 2 file, MakeBmp(2, 2, 2) of 70 bytes, with faults put in:
-// patched fields, and the file cut to length bytes. reason is what the
-// decoder reports, the first of its checks in order that fails.
+// patched fields, and the file cut to cut bytes when that is set. reason is
+// what the decoder reports, the first of its checks in order that fails.
 struct BmpFault : NamedCase {
     std::vector<BmpPatch> patches;
     BmpStatus reason;
-    std::size_t length = 70;
+    std::optional<std::size_t> cut = std::nullopt;
 
     std::vector<unsigned char> Bytes() const;
 };
@@ -29,6 +29,3 @@ struct BmpFault : NamedCase {
 // Every way the tests break a file: each check, its edge values, and pairs
 // of faults that show the order of the checks.
 const std::vector<BmpFault>& BmpFaults();
-// The fault of that name; fails the test and gives the unbroken file's fault
-// (none) when there is none of that name.
-BmpFault BmpFaultNamed(const std::string& name);
