@@ -182,8 +182,7 @@ double PanelPosition(const CGLDemoScene& scene)
 
 TEST_F(DemoSceneAnimationGLTest, PanelMovesOnlyWhileShown)
 {
-    DrainTexMotionPause();
-    ASSERT_EQ(CGLTexMotion::PauseCounter(), 0u);
+    ASSERT_TRUE(DrainTexMotionPause());
     scene.Render();
     EXPECT_EQ(PanelPosition(scene), 0.0);
 
@@ -205,8 +204,7 @@ TEST_F(DemoSceneAnimationGLTest, PanelMovesOnlyWhileShown)
 
 TEST_F(DemoSceneAnimationGLTest, PanelIsPlacedInBeginFrameBeforeTheSphere)
 {
-    DrainTexMotionPause();
-    ASSERT_EQ(CGLTexMotion::PauseCounter(), 0u);
+    ASSERT_TRUE(DrainTexMotionPause());
     scene.ToggleMessage();
     scene.BeginFrame();
     const double p = PanelPosition(scene);

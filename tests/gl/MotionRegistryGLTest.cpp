@@ -31,7 +31,8 @@ public:
 };
 
 // Control(name) makes a recording control that notes its deletion in
-// deleted[name].
+// deleted[name]. Checks read it with at(): [] would make a false entry for a
+// name no control has.
 class MotionRegistryGLTest : public GLTest {
 protected:
     template <typename Kind = RecordingControl>
@@ -56,7 +57,7 @@ TEST_F(MotionRegistryGLTest, ControlIsLiveFromItsFirstReferenceToItsLast)
         EXPECT_EQ(Occurrences(FindLive(ClassKey<FirstSeenHere>()), control), 1);
     }
 
-    EXPECT_TRUE(deleted["c"]);
+    EXPECT_TRUE(deleted.at("c"));
     // The key stays, with an empty array.
     const MotionControlArray* array = FindLive(ClassKey<FirstSeenHere>());
     ASSERT_NE(array, nullptr);
@@ -74,12 +75,12 @@ TEST_F(MotionRegistryGLTest, SharedControlIsEnteredOnceAndDeletedWithTheLastList
     EXPECT_EQ(LiveSize<RecordingControl>(), before + 1);
 
     first.reset();
-    EXPECT_FALSE(deleted["c"]);
+    EXPECT_FALSE(deleted.at("c"));
     EXPECT_EQ(control->RefCount(), 1);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), control), 1);
 
     second.reset();
-    EXPECT_TRUE(deleted["c"]);
+    EXPECT_TRUE(deleted.at("c"));
     EXPECT_EQ(LiveSize<RecordingControl>(), before);
 }
 
@@ -119,8 +120,8 @@ TEST_F(MotionRegistryGLTest, AssignmentMovesOneReferenceFromOldToNew)
     EXPECT_EQ(a.GetMotionControl(), d);
     EXPECT_EQ(c->RefCount(), 1);
     EXPECT_EQ(d->RefCount(), 2);
-    EXPECT_FALSE(deleted["c"]);
-    EXPECT_FALSE(deleted["d"]);
+    EXPECT_FALSE(deleted.at("c"));
+    EXPECT_FALSE(deleted.at("d"));
 }
 
 TEST_F(MotionRegistryGLTest, AssignmentOverTheLastReferenceDeletesTheOldControl)
@@ -132,7 +133,7 @@ TEST_F(MotionRegistryGLTest, AssignmentOverTheLastReferenceDeletesTheOldControl)
 
     a = b;
 
-    EXPECT_TRUE(deleted["c"]);
+    EXPECT_TRUE(deleted.at("c"));
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), d), 1);
     EXPECT_EQ(d->RefCount(), 2);
 }
@@ -143,7 +144,7 @@ TEST_F(MotionRegistryGLTest, AssignmentBetweenListsOfOneControlKeepsItsCount)
     CGLList a(c);
     const CGLList b(c);
     a = b;
-    EXPECT_FALSE(deleted["c"]);
+    EXPECT_FALSE(deleted.at("c"));
     EXPECT_EQ(c->RefCount(), 2);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), c), 1);
 }
@@ -159,7 +160,7 @@ TEST_F(MotionRegistryGLTest, SelfAssignmentChangesNothing)
 
     a = same;
 
-    EXPECT_FALSE(deleted["c"]);
+    EXPECT_FALSE(deleted.at("c"));
     EXPECT_EQ(c->RefCount(), 1);
     EXPECT_EQ(a.GetMotionControl(), c);
     EXPECT_EQ(a.GetListName(), name);
@@ -185,7 +186,7 @@ TEST_F(MotionRegistryGLTest, SettingTheSameControlAgainLeavesItAlone)
 
     list.SetMotionControl(c);
 
-    EXPECT_FALSE(deleted["c"]);
+    EXPECT_FALSE(deleted.at("c"));
     EXPECT_EQ(list.GetMotionControl(), c);
     EXPECT_EQ(c->RefCount(), 1);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), c), 1);
@@ -198,12 +199,12 @@ TEST_F(MotionRegistryGLTest, SettingAnotherControlReleasesTheOld)
     CGLList list(c);
 
     list.SetMotionControl(d);
-    EXPECT_TRUE(deleted["c"]);
+    EXPECT_TRUE(deleted.at("c"));
     EXPECT_EQ(d->RefCount(), 1);
     EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), d), 1);
 
     list.SetMotionControl(nullptr);
-    EXPECT_TRUE(deleted["d"]);
+    EXPECT_TRUE(deleted.at("d"));
     EXPECT_EQ(list.GetMotionControl(), nullptr);
 }
 
@@ -218,13 +219,13 @@ TEST_F(MotionRegistryGLTest, GrowingAnArrayOfListsNeverDropsAControl)
         controls.push_back(local.GetMotionControl());
     }
     for (int i = 0; i < kCount; ++i) {
-        EXPECT_FALSE(deleted[std::to_string(i)]) << i;
+        EXPECT_FALSE(deleted.at(std::to_string(i))) << i;
         EXPECT_EQ(controls[i]->RefCount(), 1) << i;
         EXPECT_EQ(Occurrences(FindLive(ClassKey<RecordingControl>()), controls[i]), 1) << i;
     }
     lists.clear();
     for (int i = 0; i < kCount; ++i)
-        EXPECT_TRUE(deleted[std::to_string(i)]) << i;
+        EXPECT_TRUE(deleted.at(std::to_string(i))) << i;
 }
 
 TEST_F(MotionRegistryGLTest, EachClassHasItsOwnArray)
@@ -265,7 +266,7 @@ TEST_F(MotionRegistryGLTest, NeverFinishedControlIsReleasedWithOrWithoutAFinishe
     {
         const CGLList list(Control<NeverFinished>("first"));
     }
-    EXPECT_TRUE(deleted["first"]);
+    EXPECT_TRUE(deleted.at("first"));
     EXPECT_EQ(FindFinished(ClassKey<NeverFinished>()), nullptr);
 
     // Another control of the class has a finished entry; this one has none.
@@ -275,7 +276,7 @@ TEST_F(MotionRegistryGLTest, NeverFinishedControlIsReleasedWithOrWithoutAFinishe
     {
         const CGLList list(Control<NeverFinished>("second"));
     }
-    EXPECT_TRUE(deleted["second"]);
+    EXPECT_TRUE(deleted.at("second"));
     EXPECT_EQ(Occurrences(FindFinished(ClassKey<NeverFinished>()), finished), 1);
 }
 

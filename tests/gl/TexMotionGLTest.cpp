@@ -21,8 +21,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        DrainTexMotionPause();
-        ASSERT_EQ(CGLTexMotion::PauseCounter(), 0u);
+        ASSERT_TRUE(DrainTexMotionPause());
     }
 };
 
