@@ -1,12 +1,12 @@
 // How long the real program takes to start on an X display of its own, a
-// private Xvfb: until its window is mapped, and until the first coloured
-// pixel shows in that window (its first frame; grey menus do not count).
-// Each iteration launches the program, watches the screen every 5 ms and
-// kills it. Run by hand or in CI: build/bench/zenthar_startup_bench
+// private Xvfb: until the first coloured pixel shows in its window (its
+// first frame; grey menus do not count), and as a counter until that window
+// is mapped. Each iteration launches the program, watches the screen every
+// 5 ms, kills it and waits for its window to go. Run by hand or in CI:
+// build/bench/zenthar_startup_bench
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
-#include "ScreenWatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +24,18 @@ constexpr auto kPoll = std::chrono::milliseconds(5);
 constexpr auto kTimeout = std::chrono::seconds(20);
 
 std::unique_ptr<PrivateDisplay> display;
-std::unique_ptr<ScreenWatch> watch;
+bool failed = false;
 
-enum class Until { Mapped, FirstFrame };
+struct Startup {
+    double mapped = 0;
+    double firstFrame = 0;
+};
+
+// Grey is grey in any channel order.
+bool IsColoured(int r, int g, int b)
+{
+    return r != g || g != b;
+}
 
 // The display's own set-up, but the machine's fonts: the tests' reduced
 // configuration would make start-up look cheaper than it is.
@@ -39,11 +48,48 @@ ChildProcess::Environment Environment()
     return environment;
 }
 
-// Seconds from launch until the program reaches the point, or the reason it
-// did not. The program is killed on return either way.
-std::optional<double> Launch(Until until, std::string* error)
+// A viewable top-level window, or 0. There is no other client and the last
+// launch's window is gone, so any is the program's.
+unsigned long ShownWindow(XScreen& screen)
 {
-    watch->Forget();
+    for (const unsigned long window : screen.TopLevels()) {
+        if (screen.IsShown(window))
+            return window;
+    }
+    return 0;
+}
+
+// Seconds from launch until the program's window is mapped and until it
+// shows a coloured pixel, or the reason it did not get there.
+std::optional<Startup> Watch(ChildProcess& program, Clock::time_point start, unsigned long* window,
+                             std::string* error)
+{
+    XScreen& screen = display->Screen();
+    Startup startup;
+    while (Clock::now() - start < kTimeout) {
+        if (*window == 0) {
+            *window = ShownWindow(screen);
+            if (*window != 0)
+                startup.mapped = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        if (*window != 0 && screen.AnyPixel(screen.Rect(*window), &IsColoured)) {
+            startup.firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
+            return startup;
+        }
+        if (!program.Running()) {
+            *error = "the program ended early: " + program.Stderr();
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    *error = *window == 0 ? "no window within 20 s" : "no coloured pixel within 20 s";
+    return std::nullopt;
+}
+
+// One launch, watched, killed, and its window waited away so that the next
+// launch finds none: a window id may be handed out again.
+std::optional<Startup> Launch(std::string* error)
+{
     const Clock::time_point start = Clock::now();
     std::unique_ptr<ChildProcess> program =
         ChildProcess::Start({ZENTHAR_EXECUTABLE}, Environment());
@@ -52,43 +98,34 @@ std::optional<double> Launch(Until until, std::string* error)
         return std::nullopt;
     }
     unsigned long window = 0;
-    while (Clock::now() - start < kTimeout) {
-        if (window == 0)
-            window = watch->NewWindow();
-        if (window != 0 && (until == Until::Mapped || watch->ShowsColour(window)))
-            return std::chrono::duration<double>(Clock::now() - start).count();
-        if (!program->Running()) {
-            *error = "the program ended early: " + program->Stderr();
+    const std::optional<Startup> startup = Watch(*program, start, &window, error);
+    program.reset();
+    const Clock::time_point killed = Clock::now();
+    while (window != 0 && display->Screen().IsShown(window)) {
+        if (Clock::now() - killed > kTimeout) {
+            *error = "the window stayed 20 s after the program was killed";
             return std::nullopt;
         }
         std::this_thread::sleep_for(kPoll);
     }
-    *error = window == 0 ? "no window within 20 s" : "no coloured pixel within 20 s";
-    return std::nullopt;
+    return startup;
 }
-
-void Startup(benchmark::State& state, Until until)
-{
-    for (auto _ : state) {
-        std::string error;
-        const std::optional<double> seconds = Launch(until, &error);
-        if (!seconds) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        state.SetIterationTime(*seconds);
-    }
-}
-
-void BM_StartupToWindowMapped(benchmark::State& state)
-{
-    Startup(state, Until::Mapped);
-}
-BENCHMARK(BM_StartupToWindowMapped)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
-    Startup(state, Until::FirstFrame);
+    double mapped = 0;
+    for (auto _ : state) {
+        std::string error;
+        const std::optional<Startup> startup = Launch(&error);
+        if (!startup) {
+            state.SkipWithError(error.c_str());
+            failed = true;
+            break;
+        }
+        state.SetIterationTime(startup->firstFrame);
+        mapped += startup->mapped * 1000;
+    }
+    state.counters["mapped_ms"] = benchmark::Counter(mapped, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -101,21 +138,22 @@ int main(int argc, char** argv)
         return 1;
     std::string error;
     display = PrivateDisplay::Start(DisplayKind::X11, &error);
-    if (display)
-        watch = ScreenWatch::Open(display->Name(), &error);
-    if (!watch) {
+    if (!display) {
         std::cerr << "zenthar_startup_bench: " << error << '\n';
         return 1;
     }
     // Untimed: the first launch fills the page cache and Mesa's shader
     // cache, which every later one, like a user's, finds filled.
-    if (!Launch(Until::FirstFrame, &error)) {
+    if (!Launch(&error)) {
         std::cerr << "zenthar_startup_bench: " << error << '\n';
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    watch.reset();
     display.reset();
+    if (failed) {
+        std::cerr << "zenthar_startup_bench: a benchmark failed\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The GUI tests' own X connection, talking to windows as a window manager
 // would: finding them by title, grabbing what the screen shows, closing and
-// focusing them and switching keyboard indicators.
+// focusing them and switching keyboard indicators. Pictures for polling go
+// through one MIT-SHM segment as large as the screen.
 
 #include "XScreen.h"
 
@@ -8,8 +9,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -39,6 +44,11 @@ int ShiftOf(unsigned long mask)
 }
 
 } // namespace
+
+struct XScreen::Shared {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+};
 
 int ScreenImage::Count(const std::function<bool(int r, int g, int b)>& test) const
 {
@@ -73,7 +83,14 @@ XScreen::XScreen(void* display) : display(display) {}
 
 XScreen::~XScreen()
 {
-    XCloseDisplay(D(display));
+    Display* d = D(display);
+    if (shared) {
+        XShmDetach(d, &shared->segment);
+        XSync(d, False);
+        XDestroyImage(shared->image);
+        shmdt(shared->segment.shmaddr);
+    }
+    XCloseDisplay(d);
 }
 
 std::string XScreen::Title(unsigned long window)
@@ -110,26 +127,30 @@ bool XScreen::IsShown(unsigned long window)
     return attributes.map_state == IsViewable;
 }
 
+std::vector<unsigned long> XScreen::TopLevels()
+{
+    Display* d = D(display);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<unsigned long> windows;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        windows.assign(children, children + count);
+        XFree(children);
+    }
+    return windows;
+}
+
 std::optional<unsigned long> XScreen::FindWindow(const std::string& title,
                                                  std::chrono::milliseconds timeout)
 {
-    Display* d = D(display);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::optional<unsigned long> found;
-        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                if (IsShown(children[i]) && Title(children[i]) == title)
-                    found = children[i];
-            }
-            XFree(children);
+        for (const unsigned long window : TopLevels()) {
+            if (IsShown(window) && Title(window) == title)
+                return window;
         }
-        if (found)
-            return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
@@ -179,6 +200,90 @@ ScreenImage XScreen::Grab(const WindowRect& rect)
     }
     XDestroyImage(x);
     return image;
+}
+
+XScreen::Shared* XScreen::SharedPicture()
+{
+    if (sharedTried)
+        return shared.get();
+    sharedTried = true;
+    Display* d = D(display);
+    if (!XShmQueryExtension(d))
+        return nullptr;
+    const int screen = DefaultScreen(d);
+    const int width = DisplayWidth(d, screen);
+    const int height = DisplayHeight(d, screen);
+    auto picture = std::make_unique<Shared>();
+    picture->image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
+                                     nullptr, &picture->segment, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height));
+    if (picture->image == nullptr)
+        return nullptr;
+    if (picture->image->bits_per_pixel != 32) {
+        XDestroyImage(picture->image);
+        return nullptr;
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(picture->image->bytes_per_line) * static_cast<std::size_t>(height);
+    picture->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address =
+        picture->segment.shmid < 0 ? nullptr : shmat(picture->segment.shmid, nullptr, 0);
+    if (address == nullptr || address == reinterpret_cast<void*>(-1)) {
+        if (picture->segment.shmid >= 0)
+            shmctl(picture->segment.shmid, IPC_RMID, nullptr);
+        XDestroyImage(picture->image);
+        return nullptr;
+    }
+    picture->segment.shmaddr = picture->image->data = static_cast<char*>(address);
+    picture->segment.readOnly = False;
+    const bool attached = XShmAttach(d, &picture->segment);
+    XSync(d, False);
+    // Gone as soon as both sides let go of it, even if this process dies.
+    shmctl(picture->segment.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        XDestroyImage(picture->image);
+        shmdt(address);
+        return nullptr;
+    }
+    shared = std::move(picture);
+    return shared.get();
+}
+
+bool XScreen::AnyPixel(const WindowRect& rect, const std::function<bool(int r, int g, int b)>& test)
+{
+    // Only what is on the screen: the server refuses a picture reaching
+    // past its edge.
+    Display* d = D(display);
+    const int x = std::max(rect.x, 0);
+    const int y = std::max(rect.y, 0);
+    const int width = std::min(rect.x + rect.width, DisplayWidth(d, DefaultScreen(d))) - x;
+    const int height = std::min(rect.y + rect.height, DisplayHeight(d, DefaultScreen(d))) - y;
+    if (width <= 0 || height <= 0)
+        return false;
+    Shared* picture = SharedPicture();
+    if (picture == nullptr)
+        return Grab(WindowRect{x, y, width, height}).Count(test) > 0;
+    // The server fills the picture at the size asked for, 32-bit rows
+    // packed.
+    XImage* image = picture->image;
+    image->width = width;
+    image->height = height;
+    image->bytes_per_line = width * 4;
+    if (!XShmGetImage(d, DefaultRootWindow(d), image, x, y, AllPlanes))
+        return false;
+    const int redShift = ShiftOf(image->red_mask);
+    const int greenShift = ShiftOf(image->green_mask);
+    const int blueShift = ShiftOf(image->blue_mask);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(image->data);
+    const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::uint32_t p = pixels[i];
+        if (test(static_cast<int>((p & image->red_mask) >> redShift),
+                 static_cast<int>((p & image->green_mask) >> greenShift),
+                 static_cast<int>((p & image->blue_mask) >> blueShift)))
+            return true;
+    }
+    return false;
 }
 
 void XScreen::Close(unsigned long window)

@@ -33,6 +33,8 @@ public:
     XScreen(const XScreen&) = delete;
     XScreen& operator=(const XScreen&) = delete;
 
+    // The root window's children, bottom of the stack first.
+    std::vector<unsigned long> TopLevels();
     // The viewable top-level window with this title, waiting up to timeout.
     std::optional<unsigned long> FindWindow(const std::string& title,
                                             std::chrono::milliseconds timeout);
@@ -42,6 +44,10 @@ public:
     // The whole screen.
     WindowRect RootRect();
     ScreenImage Grab(const WindowRect& rect);
+    // Whether any pixel of the rect's part of the screen passes the test.
+    // Cheap enough to ask every few milliseconds when the server has MIT-SHM:
+    // one shared picture, no copy and no conversion of the whole rect.
+    bool AnyPixel(const WindowRect& rect, const std::function<bool(int r, int g, int b)>& test);
 
     // What a close box does: asks the window to close (WM_DELETE_WINDOW).
     void Close(unsigned long window);
@@ -53,8 +59,15 @@ public:
     bool SetIndicator(const std::string& name, bool on);
 
 private:
+    struct Shared;
     explicit XScreen(void* display);
+    // The shared picture, made on first use; null without MIT-SHM or 32-bit
+    // pixels.
+    Shared* SharedPicture();
+
     void* display;
+    std::unique_ptr<Shared> shared;
+    bool sharedTried = false;
 };
 
 // Pixels of the lit sphere: strongly coloured, unlike the grey frame.
