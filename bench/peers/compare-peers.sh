@@ -24,7 +24,9 @@
 #                  every frame);
 #   peak memory    VmHWM of the process tree at the end.
 # Prints each run, the medians per program and, as a Markdown table, the
-# ratios ours / each peer.
+# ratios ours / each peer. The start-up figures are also what
+# zenthar_startup_bench measures; this script keeps its own watcher so that
+# start-up and steady-state figures come from the same launch.
 #
 # --hidden runs only PROGRAM: after the warm-up it measures the share of a
 # core used over SECONDS while shown, then unmaps the window and marks it
@@ -51,7 +53,7 @@ while [ $# -gt 0 ]; do
     -t) [ $# -ge 2 ] || usage; seconds="$2"; shift 2 ;;
     -w) [ $# -ge 2 ] || usage; warmup="$2"; shift 2 ;;
     --hidden) hidden=1; shift ;;
-    -h | --help) sed -n '2,34p' "$0"; exit 0 ;;
+    -h | --help) awk 'NR > 1 { if (!/^#/) exit; print }' "$0"; exit 0 ;;
     -*) usage ;;
     *) [ -z "$program" ] || usage; program="$1"; shift ;;
     esac
@@ -177,7 +179,7 @@ for function, result, arguments in [
     (X.XQueryTree, i32, [vp, ul, P(ul), P(ul), P(P(ul)), P(C.c_uint)]),
     (X.XGetWindowAttributes, i32, [vp, ul, P(Attributes)]),
     (X.XResizeWindow, i32, [vp, ul, C.c_uint, C.c_uint]), (X.XUnmapWindow, i32, [vp, ul]),
-    (X.XIconifyWindow, i32, [vp, ul, i32]), (X.XInternAtom, ul, [vp, C.c_char_p, i32]),
+    (X.XInternAtom, ul, [vp, C.c_char_p, i32]),
     (X.XChangeProperty, i32, [vp, ul, ul, ul, i32, i32, P(C.c_long), i32]),
     (X.XPending, i32, [vp]), (X.XNextEvent, i32, [vp, P(Event)]),
     (XEXT.XShmQueryExtension, i32, [vp]),
@@ -406,7 +408,6 @@ if hidden:
     try:
         cpu, frames, span, _ = steady(process, window)
         shown = 100 * cpu / span
-        X.XIconifyWindow(display, window, X.XDefaultScreen(display))
         X.XUnmapWindow(display, window)
         state = X.XInternAtom(display, b"WM_STATE", 0)
         iconic = (C.c_long * 2)(3, 0)
