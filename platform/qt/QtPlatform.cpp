@@ -189,11 +189,10 @@ bool CQtPlatform::SwapBuffers(HDC hDC)
     if (!window->InPaint())
         return Fail(kErrorNotPainting);
     // With no context of ours current (making it current failed) there is
-    // no new back buffer: the last picture stays.
+    // no new back buffer: the window keeps what it shows.
     const ViewContext* current = lastMadeCurrent;
     if (current != nullptr && current->context->IsCurrent())
-        current->framebuffer->Read(frontBuffer);
-    window->Present(frontBuffer);
+        window->Present(*current->framebuffer);
     return true;
 }
 
@@ -228,7 +227,10 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
         return Fail(kErrorInvalidHandle);
     if (!context->context->MakeCurrent())
         return Fail(kErrorMakeCurrent);
-    context->framebuffer->Bind(window->DeviceSize());
+    // Until the window is shown its size is a placeholder, and buffers of
+    // that size would be cleared and thrown away unused.
+    const QSize size = window->isVisible() ? window->DeviceSize() : context->framebuffer->Size();
+    context->framebuffer->Bind(size);
     lastMadeCurrent = context;
     return true;
 }

@@ -3,7 +3,6 @@
 #include "PixelFormatProbe.h"
 #include "Platform.h"
 
-#include <QImage>
 #include <QPointer>
 
 #include <cstdint>
@@ -115,8 +114,6 @@ private:
     int pixelFormat = 0;
     std::vector<std::unique_ptr<ViewContext>> contexts;
     ViewContext* lastMadeCurrent = nullptr;
-    // What the last swap showed, painted again when a paint has nothing new.
-    QImage frontBuffer;
 
     std::map<HPALETTE, std::unique_ptr<LOGPALETTE>> palettes;
     HPALETTE selectedPalette = nullptr;

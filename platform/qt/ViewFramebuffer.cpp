@@ -2,6 +2,9 @@
 
 #include "EglContext.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 GLenum DepthFormat(int depthBits)
@@ -74,14 +77,28 @@ void CViewFramebuffer::Bind(QSize newSize)
     glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
 }
 
-void CViewFramebuffer::Read(QImage& picture) const
+void CViewFramebuffer::Read(uchar* bits, qsizetype bytesPerLine, QSize area) const
 {
-    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
-        picture = QImage(size, QImage::Format_RGB32);
-    // Format_RGB32 pixels are the native word 0xffRRGGBB, which is what this
-    // format and type pack: no conversion on either side.
-    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 picture.bits());
+    const QSize part = size.boundedTo(area);
+    if (part.isEmpty())
+        return;
+    const qsizetype rowBytes = qsizetype(part.width()) * 4;
+    GLint rowLength = 0;
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerLine / 4));
+    // These pixels are the native word 0xAARRGGBB of QImage's 32-bit
+    // formats: no conversion on either side.
+    glReadPixels(0, size.height() - part.height(), part.width(), part.height(), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+
     // GL's rows go bottom-up.
-    picture.mirror();
+    std::vector<uchar> row(static_cast<std::size_t>(rowBytes));
+    for (int top = 0, bottom = part.height() - 1; top < bottom; ++top, --bottom) {
+        uchar* upper = bits + top * bytesPerLine;
+        uchar* lower = bits + bottom * bytesPerLine;
+        std::memcpy(row.data(), upper, row.size());
+        std::memcpy(upper, lower, row.size());
+        std::memcpy(lower, row.data(), row.size());
+    }
 }

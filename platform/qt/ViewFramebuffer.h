@@ -2,8 +2,8 @@
 
 #include "FramebufferFunctions.h"
 
-#include <QImage>
 #include <QSize>
+#include <QtGlobal>
 
 // The back buffer the view renders into: a framebuffer object with an 8-bit
 // RGB colour buffer and a depth buffer, belonging to the context that was
@@ -34,8 +34,9 @@ public:
     // it has another; a resized buffer starts black.
     void Bind(QSize size);
     QSize Size() const { return size; }
-    // The colour buffer as a picture, top row first.
-    void Read(QImage& picture) const;
+    // The colour buffer's top left part of at most area, top row first, as
+    // 32-bit 0xAARRGGBB words (alpha 0xFF) into rows of bytesPerLine bytes.
+    void Read(uchar* bits, qsizetype bytesPerLine, QSize area) const;
 
 private:
     void Allocate(QSize newSize);

@@ -1,8 +1,10 @@
 #include "ViewWidget.h"
 
 #include "QtPlatform.h"
+#include "ViewFramebuffer.h"
 
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 CViewWidget::CViewWidget(CQtPlatform& platform) : platform(platform)
@@ -19,11 +21,32 @@ QSize CViewWidget::DeviceSize() const
     return QSize(qRound(width() * ratio), qRound(height() * ratio));
 }
 
-void CViewWidget::Present(const QImage& picture)
+void CViewWidget::Present(const CViewFramebuffer& back)
 {
-    if (!inPaint || picture.isNull())
+    if (!inPaint)
         return;
     QPainter painter(this);
+    // The frame goes straight into the window's backing store, where Qt
+    // would copy it to anyway: no picture of our own to keep, no copy.
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+    if (device != nullptr && device->devType() == QInternal::Image) {
+        auto* store = static_cast<QImage*>(device);
+        const QImage::Format format = store->format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied) {
+            const QPoint corner = painter.deviceTransform().map(QPointF(0, 0)).toPoint();
+            const QRect target = QRect(corner, back.Size()) & store->rect();
+            if (target.topLeft() == corner && !target.isEmpty()) {
+                back.Read(store->scanLine(target.y()) + qsizetype(target.x()) * 4,
+                          store->bytesPerLine(), target.size());
+                return;
+            }
+        }
+    }
+    if (picture.size() != back.Size())
+        picture = QImage(back.Size(), QImage::Format_RGB32);
+    back.Read(picture.bits(), picture.bytesPerLine(), picture.size());
     painter.drawImage(rect(), picture);
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CQtPlatform;
+class CViewFramebuffer;
 
 // The view's window: a plain widget in the frame's layout, so that it shows
 // wherever the rest of the frame does (an embedded native OpenGL window gets
@@ -19,9 +20,8 @@ public:
     QSize DeviceSize() const;
     // Whether a paint event is being handled: only then can Present draw.
     bool InPaint() const { return inPaint; }
-    // Draws picture over the whole widget, scaled to fit if a rounding of the
-    // device size left it a pixel off. Only while InPaint.
-    void Present(const QImage& picture);
+    // Puts the back buffer's picture on the widget. Only while InPaint.
+    void Present(const CViewFramebuffer& back);
 
     // Only plain typed characters count as characters: with Ctrl, Alt or
     // Meta held a key is a shortcut or a menu mnemonic.
@@ -35,4 +35,6 @@ protected:
 private:
     CQtPlatform& platform;
     bool inPaint = false;
+    // Only for window systems whose backing store is no image in memory.
+    QImage picture;
 };
