@@ -93,8 +93,14 @@ void CGLList::AddQuad(const CGLVector& p0, const CGLVector& p1, const CGLVector&
         trace << "Normal:" << quadNormal << std::endl;
     SetNormal(quadNormal);
 
+    EmitQuad(quadNormal, p0, p1, p2, p3);
+}
+
+void EmitQuad(const CGLVector& normal, const CGLVector& p0, const CGLVector& p1,
+              const CGLVector& p2, const CGLVector& p3)
+{
     glBegin(GL_QUADS);
-    glNormal3d(quadNormal.x, quadNormal.y, quadNormal.z);
+    glNormal3d(normal.x, normal.y, normal.z);
     glVertex3d(p0.x, p0.y, p0.z);
     glVertex3d(p1.x, p1.y, p1.z);
     glVertex3d(p2.x, p2.y, p2.z);

@@ -39,3 +39,7 @@ private:
     CGLMotionControl* motionControl;
     CGLVector normal{0, 0, 0};
 };
+
+// The GL commands of one quad with one normal, as AddQuad records them.
+void EmitQuad(const CGLVector& normal, const CGLVector& p0, const CGLVector& p1,
+              const CGLVector& p2, const CGLVector& p3);

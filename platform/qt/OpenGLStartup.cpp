@@ -1,14 +1,29 @@
 #include "OpenGLStartup.h"
 
+#include "EglContext.h"
+
 namespace {
+
+void RunWarmUp(ProbedPixelFormat& probed, COpenGLStartup::WarmUp warmUp)
+{
+    if (!probed.context->MakeCurrent())
+        return;
+    probed.framebuffer->Bind(probed.framebuffer->Size());
+    warmUp();
+    CEglContext::ReleaseCurrent();
+}
 
 // Process-wide: the one start-up begun, touched only on the GUI thread.
 COpenGLStartup* begun = nullptr;
 
 } // namespace
 
-COpenGLStartup::COpenGLStartup(int depthBits)
-    : depthBits(depthBits), worker([this] { result = ProbePixelFormat(this->depthBits); })
+COpenGLStartup::COpenGLStartup(int depthBits, WarmUp warmUp)
+    : depthBits(depthBits), worker([this, warmUp] {
+          result = ProbePixelFormat(this->depthBits);
+          if (result && warmUp != nullptr)
+              RunWarmUp(*result, warmUp);
+      })
 {
     begun = this;
 }

@@ -9,9 +9,12 @@
 #include "QtPlatform.h"
 #include "Resources.h"
 #include "StringTable.h"
+#include "demoscene/SceneWarmUp.h"
 
 #include <QApplication>
 #include <QScreen>
+
+#include <fontconfig/fontconfig.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -93,7 +96,11 @@ int CZentharApp::Run(int argc, char** argv)
     }
 
     // Mesa starts while Qt does; the view takes the result.
-    COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits);
+    COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);
+    // Qt reads the font configuration when the frame first measures text,
+    // on the way to the first frame. Read now, it overlaps Mesa's start-up:
+    // QApplication, next, waits for the loader that Mesa holds meanwhile.
+    FcInit();
 
     // The program takes no arguments; Qt gets none to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;

@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -204,8 +205,19 @@ TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)
     EXPECT_TRUE(platform.DeleteContext(hRC));
 }
 
+// What the start-up thread's warm-up found when it ran.
+std::atomic<int> warmUps{0};
+std::atomic<bool> warmedWithAContext{false};
+
+void RecordingWarmUp()
+{
+    ++warmUps;
+    warmedWithAContext = CEglContext::AnyCurrent();
+}
+
 // Mesa's start-up begun early is only worth it if the view's format comes
-// from it; one begun for another depth is left alone.
+// from it, warmed up on the very context the view then makes current; one
+// begun for another depth is left alone.
 TEST_F(QtPlatformGuiTest, ChoosingAFormatTakesTheProbeBegunForItsDepth)
 {
     for (const int begunDepth : {static_cast<int>(request.cDepthBits), 16}) {
@@ -215,9 +227,12 @@ TEST_F(QtPlatformGuiTest, ChoosingAFormatTakesTheProbeBegunForItsDepth)
         CREATESTRUCT cs;
         cs.lpszClass = fresh.RegisterWndClass(WNDCLASSDESC{0, SystemCursor::Arrow});
         ASSERT_TRUE(fresh.CreateWindowHandle(freshWnd, cs));
-        const COpenGLStartup startup(begunDepth);
+        warmUps = 0;
+        warmedWithAContext = false;
+        const COpenGLStartup startup(begunDepth, &RecordingWarmUp);
 
-        ASSERT_GT(fresh.ChoosePixelFormat(fresh.GetDC(), &request), 0);
+        const int format = fresh.ChoosePixelFormat(fresh.GetDC(), &request);
+        ASSERT_GT(format, 0);
 
         std::optional<ProbedPixelFormat> left;
         const bool leftOver = COpenGLStartup::Take(begunDepth, &left);
@@ -226,6 +241,15 @@ TEST_F(QtPlatformGuiTest, ChoosingAFormatTakesTheProbeBegunForItsDepth)
             ASSERT_TRUE(left.has_value());
             EXPECT_EQ(left->described.cDepthBits, begunDepth);
         }
+        EXPECT_EQ(warmUps, 1);
+        EXPECT_TRUE(warmedWithAContext);
+        // The start-up thread let go of the context it warmed up.
+        ASSERT_TRUE(fresh.SetPixelFormat(fresh.GetDC(), format, &request));
+        const HGLRC hRC = fresh.CreateContext(fresh.GetDC());
+        ASSERT_NE(hRC, nullptr);
+        EXPECT_TRUE(fresh.MakeCurrent(fresh.GetDC(), hRC));
+        fresh.ReleaseCurrent();
+        fresh.DeleteContext(hRC);
         fresh.DestroyWindowHandle();
     }
 }

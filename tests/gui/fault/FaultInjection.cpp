@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,9 @@ bool painted = false;
 
 extern "C" void glNewList(GLuint list, GLenum mode)
 {
-    if (FaultIs("startup"))
+    // The scene makes its lists on the GUI thread; the start-up thread has
+    // made and deleted one of its own before, to warm the driver up.
+    if (FaultIs("startup") && gettid() == getpid())
         Fire(fault::kStartupLine);
     static const auto next = Next<void (*)(GLuint, GLenum)>("glNewList");
     next(list, mode);
