@@ -12,6 +12,7 @@
 #include "demoscene/SceneWarmUp.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 
 #include <fontconfig/fontconfig.h>
@@ -114,6 +115,10 @@ int CZentharApp::Run(int argc, char** argv)
     // Docks and task bars match the window to the desktop entry by this id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     QApplication::setWindowIcon(WindowIcon());
+    // The status bar measures its panes' text while the frame is built, and
+    // the first font asked for loads Qt's font database. Loaded now, before
+    // the view waits for Mesa's start-up thread, it is ready by then.
+    QFontMetrics(QApplication::font()).height();
     // The settings key; nothing is ever stored under it.
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
 
