@@ -42,7 +42,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The program sizes its window to two thirds of the screen: 640 x 480. The
+# The program opens a 640 x 480 window, two thirds of this screen. The
 # server picks a free display number itself and writes it to fd 3.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 960x720x24 >"$work/xvfb.log" 2>&1 &

@@ -67,3 +67,14 @@ QRect CAboutDlg::DialogRect(int x, int y, int cx, int cy) const
 {
     return QRect(x * baseUnitX / 4, y * baseUnitY / 8, cx * baseUnitX / 4, cy * baseUnitY / 8);
 }
+
+int CAboutDlg::DoModal()
+{
+    const int result = exec();
+    // Windows activates the owner again when a modal dialog ends; Qt leaves
+    // it to the window manager. Without one, the X server would send the
+    // keys to whatever window is under the pointer.
+    if (QWidget* owner = parentWidget())
+        owner->activateWindow();
+    return result;
+}

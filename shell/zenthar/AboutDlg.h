@@ -9,7 +9,9 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
     ~CAboutDlg() override;
 
-    int DoModal() { return exec(); }
+    // Runs the box until it closes, then gives the keyboard back to its
+    // owner.
+    int DoModal();
 
     static const char* const kCopyright;
     static const char* const kLicenceFirst;

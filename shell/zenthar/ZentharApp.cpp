@@ -148,8 +148,12 @@ bool CZentharApp::InitInstance()
         m_pMainWnd.reset();
         return false;
     }
+    // A size of its own rather than a share of the screen: at two thirds of
+    // a 4K screen the back buffer, its depth buffer and the backing store
+    // alone would take over 40 MiB, and start-up would touch every page of
+    // them. Screens too small for it get two thirds of theirs.
     if (QScreen* screen = m_pMainWnd->screen())
-        m_pMainWnd->resize(screen->availableSize() * 2 / 3);
+        m_pMainWnd->resize(QSize(640, 480).boundedTo(screen->availableSize() * 2 / 3));
     m_pMainWnd->show();
     m_pMainWnd->activateWindow();
     return true;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -86,6 +87,12 @@ protected:
     std::unique_ptr<CZentharApp> app;
     CMainFrame* frame = nullptr;
 };
+
+TEST_F(FrameGuiTest, OpensAtItsOwnSizeOnAScreenBigEnough)
+{
+    ASSERT_GT(frame->screen()->availableSize().width() * 2 / 3, 640) << "a screen big enough";
+    EXPECT_EQ(frame->size(), QSize(640, 480));
+}
 
 TEST_F(FrameGuiTest, ViewHasTheFocusSoTypedCharactersReachIt)
 {
