@@ -1,7 +1,7 @@
 // How long the real program takes to start on an X display of its own, a
-// private Xvfb: until the first coloured pixel shows in its window (its
-// first frame; grey menus do not count), and as a counter until that window
-// is mapped. Each iteration launches the program, watches the screen every
+// private Xvfb: until the sphere's colours show in its window (its first
+// frame; grey menus and text do not count), and as a counter until that
+// window is mapped. Each iteration launches the program, watches the screen every
 // 5 ms, kills it and waits for its window to go. Run by hand or in CI:
 // build/bench/zenthar_startup_bench
 
@@ -30,12 +30,6 @@ struct Startup {
     double mapped = 0;
     double firstFrame = 0;
 };
-
-// Grey is grey in any channel order.
-bool IsColoured(int r, int g, int b)
-{
-    return r != g || g != b;
-}
 
 // The display's own set-up, but the machine's fonts: the tests' reduced
 // configuration would make start-up look cheaper than it is.
@@ -66,13 +60,16 @@ std::optional<Startup> Watch(ChildProcess& program, Clock::time_point start, uns
 {
     XScreen& screen = display->Screen();
     Startup startup;
+    WindowRect rect{};
     while (Clock::now() - start < kTimeout) {
         if (*window == 0) {
             *window = ShownWindow(screen);
-            if (*window != 0)
+            if (*window != 0) {
                 startup.mapped = std::chrono::duration<double>(Clock::now() - start).count();
+                rect = screen.Rect(*window);
+            }
         }
-        if (*window != 0 && screen.AnyPixel(screen.Rect(*window), &IsColoured)) {
+        if (*window != 0 && screen.AnyPixel(rect, &IsSphereColour)) {
             startup.firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
             return startup;
         }
@@ -82,7 +79,8 @@ std::optional<Startup> Watch(ChildProcess& program, Clock::time_point start, uns
         }
         std::this_thread::sleep_for(kPoll);
     }
-    *error = *window == 0 ? "no window within 20 s" : "no coloured pixel within 20 s";
+    *error = std::string(*window == 0 ? "no window" : "no sphere") + " within " +
+             std::to_string(kTimeout.count()) + " s";
     return std::nullopt;
 }
 
@@ -103,7 +101,8 @@ std::optional<Startup> Launch(std::string* error)
     const Clock::time_point killed = Clock::now();
     while (window != 0 && display->Screen().IsShown(window)) {
         if (Clock::now() - killed > kTimeout) {
-            *error = "the window stayed 20 s after the program was killed";
+            *error = "the window stayed " + std::to_string(kTimeout.count()) +
+                     " s after the program was killed";
             return std::nullopt;
         }
         std::this_thread::sleep_for(kPoll);

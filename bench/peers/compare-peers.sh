@@ -132,7 +132,7 @@ TICK = os.sysconf("SC_CLK_TCK")
 X = C.CDLL("libX11.so.6")
 XEXT = C.CDLL("libXext.so.6")
 XDAMAGE = C.CDLL("libXdamage.so.1")
-LIBC = C.CDLL(None, use_errno=True)
+LIBC = C.CDLL(None)
 vp, ul, i32 = C.c_void_p, C.c_ulong, C.c_int
 
 
@@ -223,11 +223,15 @@ image = XEXT.XShmCreateImage(display, X.XDefaultVisual(display, X.XDefaultScreen
 if not image or image.contents.bits_per_pixel != 32:
     die("cannot make a 32-bit shared image")
 shm.id = LIBC.shmget(0, SCREEN[0] * SCREEN[1] * 4, 0o1600)
-shm.addr = LIBC.shmat(shm.id, None, 0)
+shm.addr = LIBC.shmat(shm.id, None, 0) if shm.id >= 0 else None
+if shm.addr is None or shm.addr == C.c_void_p(-1).value:
+    die("cannot make a shared memory segment for the screen's pictures")
 image.contents.data = shm.addr
-XEXT.XShmAttach(display, C.byref(shm))
+attached = XEXT.XShmAttach(display, C.byref(shm))
 X.XSync(display, 0)
 LIBC.shmctl(shm.id, 0, None)  # IPC_RMID: gone once both sides detach
+if not attached:
+    die("the X server cannot attach the shared memory segment")
 
 
 def top_levels():
@@ -317,7 +321,9 @@ def drain(counts):
             counts[key] = counts.get(key, 0) + 1
 
 
-def stop(process, log):
+def stop(process, log, window=None):
+    """Ends the program and waits for its window to go: the next program may
+    be given the same window ids."""
     try:
         os.killpg(process.pid, signal.SIGTERM)
     except ProcessLookupError:
@@ -328,6 +334,11 @@ def stop(process, log):
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
     log.close()
+    deadline = time.monotonic() + TIMEOUT
+    while window is not None and window in top_levels():
+        if time.monotonic() > deadline:
+            die("a window stayed %d s after its program ended" % TIMEOUT)
+        time.sleep(POLL)
 
 
 def launch(name, argv, log_name):
@@ -365,7 +376,7 @@ def launch(name, argv, log_name):
 
 
 def steady(process, window):
-    """Resizes, warms up and measures: (CPU s, frames, seconds, rectangles)."""
+    """Resizes, warms up and measures: (CPU s, frames, seconds)."""
     a = attributes(window)
     if (a.width, a.height) != SIZE:
         X.XResizeWindow(display, window, SIZE[0], SIZE[1])
@@ -373,9 +384,8 @@ def steady(process, window):
     time.sleep(warmup)
     damage = XDAMAGE.XDamageCreate(display, window, 0)  # raw rectangles
     X.XSync(display, 0)
+    drain({})
     counts = {}
-    drain(counts)
-    counts.clear()
     cpu0, t0 = cpu_seconds(process.pid), time.monotonic()
     while time.monotonic() - t0 < seconds:
         time.sleep(0.02)
@@ -396,7 +406,7 @@ def steady(process, window):
         bottom = max(k[1] + k[3] for k in common)
         area = sum(k[2] * k[3] * n for k, n in counts.items())
         frames = area / ((right - left) * (bottom - top))
-    return cpu1 - cpu0, frames, t1 - t0, sum(counts.values())
+    return cpu1 - cpu0, frames, t1 - t0
 
 
 ours = [os.path.basename(program), [program]]
@@ -406,7 +416,7 @@ peers = [["glxgears", ["glxgears", "-geometry", "640x480"]],
 if hidden:
     process, log, window, mapped, first = launch(ours[0], ours[1], "hidden.log")
     try:
-        cpu, frames, span, _ = steady(process, window)
+        cpu, frames, span = steady(process, window)
         shown = 100 * cpu / span
         X.XUnmapWindow(display, window)
         state = X.XInternAtom(display, b"WM_STATE", 0)
@@ -419,7 +429,7 @@ if hidden:
         cpu1, t1 = cpu_seconds(process.pid), time.monotonic()
         still = process.poll() is None
     finally:
-        stop(process, log)
+        stop(process, log, window)
     if not still:
         die(ours[0] + " ended while hidden")
     hidden_share = 100 * (cpu1 - cpu0) / (t1 - t0)
@@ -439,10 +449,10 @@ for run in range(1, runs + 1):
     for name, argv in programs:
         process, log, window, mapped, first = launch(name, argv, "%s-%d.log" % (name, run))
         try:
-            cpu, frames, span, rectangles = steady(process, window)
+            cpu, frames, span = steady(process, window)
             peak = peak_mib(process.pid)
         finally:
-            stop(process, log)
+            stop(process, log, window)
         if frames < 1:
             die("%s showed no frames while measured" % name)
         row = {"mapped": mapped, "first": first, "fps": frames / span,

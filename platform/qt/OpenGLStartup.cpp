@@ -8,7 +8,7 @@ void RunWarmUp(ProbedPixelFormat& probed, COpenGLStartup::WarmUp warmUp)
 {
     if (!probed.context->MakeCurrent())
         return;
-    probed.framebuffer->Bind(probed.framebuffer->Size());
+    probed.framebuffer->Bind();
     warmUp();
     CEglContext::ReleaseCurrent();
 }

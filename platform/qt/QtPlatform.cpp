@@ -229,8 +229,10 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
         return Fail(kErrorMakeCurrent);
     // Until the window is shown its size is a placeholder, and buffers of
     // that size would be cleared and thrown away unused.
-    const QSize size = window->isVisible() ? window->DeviceSize() : context->framebuffer->Size();
-    context->framebuffer->Bind(size);
+    if (window->isVisible())
+        context->framebuffer->Bind(window->DeviceSize());
+    else
+        context->framebuffer->Bind();
     lastMadeCurrent = context;
     return true;
 }

@@ -2,8 +2,7 @@
 
 #include "EglContext.h"
 
-#include <cstring>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -62,9 +61,14 @@ void CViewFramebuffer::Allocate(QSize newSize)
     fb->renderbufferStorage(GL_RENDERBUFFER, depthFormat, size.width(), size.height());
 }
 
-void CViewFramebuffer::Bind(QSize newSize)
+void CViewFramebuffer::Bind() const
 {
     fb->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void CViewFramebuffer::Bind(QSize newSize)
+{
+    Bind();
     if (newSize == size || newSize.isEmpty())
         return;
     Allocate(newSize);
@@ -93,12 +97,8 @@ void CViewFramebuffer::Read(uchar* bits, qsizetype bytesPerLine, QSize area) con
     glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
 
     // GL's rows go bottom-up.
-    std::vector<uchar> row(static_cast<std::size_t>(rowBytes));
     for (int top = 0, bottom = part.height() - 1; top < bottom; ++top, --bottom) {
         uchar* upper = bits + top * bytesPerLine;
-        uchar* lower = bits + bottom * bytesPerLine;
-        std::memcpy(row.data(), upper, row.size());
-        std::memcpy(upper, lower, row.size());
-        std::memcpy(lower, row.data(), row.size());
+        std::swap_ranges(upper, upper + rowBytes, bits + bottom * bytesPerLine);
     }
 }

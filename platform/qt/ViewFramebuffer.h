@@ -30,8 +30,10 @@ public:
     // What the buffers really hold.
     Bits ReadBits() const;
 
-    // Binds the framebuffer for drawing and reading, first giving it size if
-    // it has another; a resized buffer starts black.
+    // Binds the framebuffer for drawing and reading as it is.
+    void Bind() const;
+    // Binds it, first giving it size if it has another; a resized buffer
+    // starts black.
     void Bind(QSize size);
     QSize Size() const { return size; }
     // The colour buffer's top left part of at most area, top row first, as

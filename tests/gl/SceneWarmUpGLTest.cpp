@@ -4,7 +4,9 @@
 // what the scene draws; and if it drew nothing, the driver would have
 // compiled nothing for the first frame.
 
+#include "GLReadBack.h"
 #include "GLTestContext.h"
+#include "LitPixels.h"
 #include "cgl/GL.h"
 #include "demoscene/SceneWarmUp.h"
 
@@ -19,10 +21,10 @@ struct StateSnapshot {
     std::vector<GLboolean> enabled;
     GLint matrixMode = 0;
     GLint twoSided = 0;
-    std::array<GLdouble, 16> modelview{};
+    std::array<double, 16> modelview{};
     std::array<GLdouble, 16> projection{};
     std::array<GLdouble, 4> clearColour{};
-    std::array<GLdouble, 4> colour{};
+    std::array<double, 4> colour{};
     std::array<GLdouble, 3> normal{};
 
     bool operator==(const StateSnapshot& other) const
@@ -44,10 +46,10 @@ StateSnapshot Snapshot()
         state.enabled.push_back(glIsEnabled(capability));
     glGetIntegerv(GL_MATRIX_MODE, &state.matrixMode);
     glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &state.twoSided);
-    glGetDoublev(GL_MODELVIEW_MATRIX, state.modelview.data());
+    state.modelview = ReadModelview();
     glGetDoublev(GL_PROJECTION_MATRIX, state.projection.data());
     glGetDoublev(GL_COLOR_CLEAR_VALUE, state.clearColour.data());
-    glGetDoublev(GL_CURRENT_COLOR, state.colour.data());
+    state.colour = ReadCurrentColour();
     glGetDoublev(GL_CURRENT_NORMAL, state.normal.data());
     return state;
 }
@@ -56,6 +58,12 @@ StateSnapshot Snapshot()
 // resetting it to the default would show as well as keeping its own.
 TEST_F(SceneWarmUpGLTest, LeavesTheContextAsItFoundIt)
 {
+    // The suite's other test wants the context as it was.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-2, 2, -2, 2, -2, 2);
@@ -76,32 +84,28 @@ TEST_F(SceneWarmUpGLTest, LeavesTheContextAsItFoundIt)
     // Names are handed out upwards: the warm-up's own lies below the next.
     const GLuint nextName = glGenLists(1);
     glDeleteLists(nextName, 1);
+    ASSERT_GT(nextName, 1u) << "the warm-up made a list";
     for (GLuint name = 1; name < nextName; ++name)
         EXPECT_EQ(glIsList(name), GL_FALSE) << "list " << name << " left behind";
 
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glPopMatrix();
+    glPopAttrib();
 }
 
 // A quad that fell outside the view or was culled would leave the driver
-// nothing to compile for; this one covers the middle of the framebuffer.
-TEST_F(SceneWarmUpGLTest, DrawsALitQuadOverTheMiddleOfTheFramebuffer)
+// nothing to compile for; this one covers the middle quarter of the
+// framebuffer, and nothing else.
+TEST_F(SceneWarmUpGLTest, DrawsAQuadOverTheMiddleQuarterOfTheFramebuffer)
 {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
     WarmUpSceneDrawing();
 
-    std::array<GLubyte, 4> middle{};
-    glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle.data());
-    EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
-    std::array<GLubyte, 4> corner{};
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
-    EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "the quad is no bigger than asked";
+    EXPECT_EQ(LitPixels(Context().ReadPixels()), (kWidth / 2) * (kHeight / 2));
 }
 
 } // namespace

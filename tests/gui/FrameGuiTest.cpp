@@ -90,7 +90,9 @@ protected:
 
 TEST_F(FrameGuiTest, OpensAtItsOwnSizeOnAScreenBigEnough)
 {
-    ASSERT_GT(frame->screen()->availableSize().width() * 2 / 3, 640) << "a screen big enough";
+    const QSize available = frame->screen()->availableSize();
+    ASSERT_GT(available.width() * 2 / 3, 640) << "a screen big enough";
+    ASSERT_GT(available.height() * 2 / 3, 480) << "a screen big enough";
     EXPECT_EQ(frame->size(), QSize(640, 480));
 }
 

@@ -246,11 +246,14 @@ TYPED_TEST(ProgramGuiTest, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape)
     EXPECT_FALSE(aboutShown()) << "the about box is gone";
     // Typing reaches the view again, once the compositor has handed the
     // keyboard back to the main window: keys typed before that are lost, so
-    // the sequence is typed again until the panel shows.
+    // the sequence is typed again until the panel shows. Not once any of it
+    // shows, though: typing it again would switch the panel off.
     bool panelShown = false;
     for (int attempt = 0; attempt < 3 && !panelShown; ++attempt) {
         ASSERT_TRUE(Xdotool({"type", "--delay", "100", "wjx"}));
-        panelShown = this->WaitForMoreThan(IsPanelBlue, 1000, 3s);
+        panelShown = this->WaitForMoreThan(IsPanelBlue, 1000, 5s);
+        if (!panelShown && this->CountOnScreen(IsPanelBlue) > 0)
+            panelShown = this->WaitForMoreThan(IsPanelBlue, 1000, 5s);
     }
     EXPECT_TRUE(panelShown) << "typing reaches the view after the about box";
 

@@ -205,14 +205,19 @@ TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)
     EXPECT_TRUE(platform.DeleteContext(hRC));
 }
 
-// What the start-up thread's warm-up found when it ran.
+// EGL's own question, declared here rather than through its header, which
+// brings Xlib's macros into a Qt test; an EGLContext is a pointer.
+extern "C" void* eglGetCurrentContext();
+
+// The context the start-up thread's warm-up found current, and how often it
+// ran.
 std::atomic<int> warmUps{0};
-std::atomic<bool> warmedWithAContext{false};
+std::atomic<void*> warmedContext{nullptr};
 
 void RecordingWarmUp()
 {
     ++warmUps;
-    warmedWithAContext = CEglContext::AnyCurrent();
+    warmedContext = eglGetCurrentContext();
 }
 
 // Mesa's start-up begun early is only worth it if the view's format comes
@@ -228,7 +233,7 @@ TEST_F(QtPlatformGuiTest, ChoosingAFormatTakesTheProbeBegunForItsDepth)
         cs.lpszClass = fresh.RegisterWndClass(WNDCLASSDESC{0, SystemCursor::Arrow});
         ASSERT_TRUE(fresh.CreateWindowHandle(freshWnd, cs));
         warmUps = 0;
-        warmedWithAContext = false;
+        warmedContext = nullptr;
         const COpenGLStartup startup(begunDepth, &RecordingWarmUp);
 
         const int format = fresh.ChoosePixelFormat(fresh.GetDC(), &request);
@@ -242,12 +247,14 @@ TEST_F(QtPlatformGuiTest, ChoosingAFormatTakesTheProbeBegunForItsDepth)
             EXPECT_EQ(left->described.cDepthBits, begunDepth);
         }
         EXPECT_EQ(warmUps, 1);
-        EXPECT_TRUE(warmedWithAContext);
-        // The start-up thread let go of the context it warmed up.
+        EXPECT_NE(warmedContext, nullptr);
+        // The start-up thread let go of the context it warmed up, and the
+        // view's is that one exactly when the view took the probe.
         ASSERT_TRUE(fresh.SetPixelFormat(fresh.GetDC(), format, &request));
         const HGLRC hRC = fresh.CreateContext(fresh.GetDC());
         ASSERT_NE(hRC, nullptr);
         EXPECT_TRUE(fresh.MakeCurrent(fresh.GetDC(), hRC));
+        EXPECT_EQ(eglGetCurrentContext() == warmedContext, !leftOver);
         fresh.ReleaseCurrent();
         fresh.DeleteContext(hRC);
         fresh.DestroyWindowHandle();

@@ -83,14 +83,20 @@ XScreen::XScreen(void* display) : display(display) {}
 
 XScreen::~XScreen()
 {
+    ReleaseSharedPicture();
+    XCloseDisplay(D(display));
+}
+
+void XScreen::ReleaseSharedPicture()
+{
+    if (!shared)
+        return;
     Display* d = D(display);
-    if (shared) {
-        XShmDetach(d, &shared->segment);
-        XSync(d, False);
-        XDestroyImage(shared->image);
-        shmdt(shared->segment.shmaddr);
-    }
-    XCloseDisplay(d);
+    XShmDetach(d, &shared->segment);
+    XSync(d, False);
+    XDestroyImage(shared->image);
+    shmdt(shared->segment.shmaddr);
+    shared.reset();
 }
 
 std::string XScreen::Title(unsigned long window)
@@ -269,8 +275,12 @@ bool XScreen::AnyPixel(const WindowRect& rect, const std::function<bool(int r, i
     image->width = width;
     image->height = height;
     image->bytes_per_line = width * 4;
-    if (!XShmGetImage(d, DefaultRootWindow(d), image, x, y, AllPlanes))
-        return false;
+    // A server that took the segment but cannot fill it: ask it the slow way
+    // from now on.
+    if (!XShmGetImage(d, DefaultRootWindow(d), image, x, y, AllPlanes)) {
+        ReleaseSharedPicture();
+        return Grab(WindowRect{x, y, width, height}).Count(test) > 0;
+    }
     const int redShift = ShiftOf(image->red_mask);
     const int greenShift = ShiftOf(image->green_mask);
     const int blueShift = ShiftOf(image->blue_mask);

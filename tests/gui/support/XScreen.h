@@ -64,6 +64,8 @@ private:
     // The shared picture, made on first use; null without MIT-SHM or 32-bit
     // pixels.
     Shared* SharedPicture();
+    // Detaches and frees it; SharedPicture gives null from then on.
+    void ReleaseSharedPicture();
 
     void* display;
     std::unique_ptr<Shared> shared;
