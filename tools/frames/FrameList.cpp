@@ -107,3 +107,12 @@ int FrameList::Last() const
         last = std::max(last, range.last - (range.last - range.first) % range.step);
     return last;
 }
+
+int FrameList::Count() const
+{
+    int count = 0;
+    const int last = Last();
+    for (int frame = 1; frame <= last; ++frame)
+        count += Contains(frame) ? 1 : 0;
+    return count;
+}

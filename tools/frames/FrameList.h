@@ -17,6 +17,9 @@ public:
     bool Contains(int frame) const;
     // The highest frame in the list: no frame after it needs rendering.
     int Last() const;
+    // How many frames the list holds, each counted once however many
+    // entries name it.
+    int Count() const;
 
 private:
     struct Range {

@@ -8,11 +8,11 @@
 
 namespace {
 
-enum class OptionId { Size, Frames, MessageFrom, Output, Help, Version };
+enum class OptionId { Size, Frames, MessageFrom, Output, Video, Quiet, Help, Version };
 
 struct OptionInfo {
     OptionId id;
-    char shortName;
+    char shortName; // '\0': none
     const char* longName;
     bool takesValue;
 };
@@ -22,6 +22,8 @@ constexpr OptionInfo kOptions[] = {
     {OptionId::Frames, 'f', "frames", true},
     {OptionId::MessageFrom, 'm', "message-from", true},
     {OptionId::Output, 'o', "output", true},
+    {OptionId::Video, '\0', "video", true},
+    {OptionId::Quiet, 'q', "quiet", false},
     {OptionId::Help, 'h', "help", false},
     {OptionId::Version, 'V', "version", false},
 };
@@ -99,6 +101,15 @@ bool Apply(OptionId id, const std::string& value, ParsedCommandLine* result)
             return false;
         }
         options.outputDir = value;
+        result->outputGiven = true;
+        return true;
+    case OptionId::Video:
+        if (!VideoFormatFor(value, &options.videoFormat, &result->error))
+            return false;
+        options.videoPath = value;
+        return true;
+    case OptionId::Quiet:
+        options.quiet = true;
         return true;
     case OptionId::Help:
         result->action = ParsedCommandLine::Help;
@@ -108,6 +119,26 @@ bool Apply(OptionId id, const std::string& value, ParsedCommandLine* result)
         if (result->action != ParsedCommandLine::Help)
             result->action = ParsedCommandLine::Version;
         return true;
+    }
+    return true;
+}
+
+// Faults between options, once all are read.
+bool CheckTogether(ParsedCommandLine* result)
+{
+    const FrameOptions& options = result->options;
+    if (options.videoPath.empty())
+        return true;
+    if (result->outputGiven) {
+        result->error = "--video and --output do not go together: a video is one file";
+        return false;
+    }
+    if (NeedsEvenSize(options.videoFormat) && (options.width % 2 != 0 || options.height % 2 != 0)) {
+        result->error = std::string("a ") + VideoFormatName(options.videoFormat) +
+                        " video needs an even width and height, not " +
+                        std::to_string(options.width) + "x" + std::to_string(options.height) +
+                        " (or write .mkv, which takes any size)";
+        return false;
     }
     return true;
 }
@@ -169,13 +200,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (!Apply(option->id, value, &result))
             return Fail(result.error);
     }
+    if (result.action == ParsedCommandLine::Run && !CheckTogether(&result))
+        return Fail(result.error);
     return result;
 }
 
 const char* UsageText()
 {
     return "Usage: zenthar-frames [OPTION]...\n"
-           "Render frames of the Zenthar demo scene offscreen and write them as PNG files.\n"
+           "Render frames of the Zenthar demo scene offscreen and write them as PNG files\n"
+           "or as one video.\n"
            "\n"
            "  -s, --size=WxH        image size in pixels, each side 1 to 8192 (default 640x480)\n"
            "  -f, --frames=LIST     frames to write, counted from 1 (default 1); LIST is\n"
@@ -184,13 +218,22 @@ const char* UsageText()
            "  -m, --message-from=N  show the message panel from frame N on\n"
            "  -o, --output=DIR      folder for the files, created if missing (default: the\n"
            "                        current folder)\n"
+           "      --video=FILE      write the frames as one video at 20 frames/s instead,\n"
+           "                        its kind by FILE's ending: .mp4 (H.264), .webm (VP9),\n"
+           "                        .mkv (FFV1, lossless), or - for YUV4MPEG2 on standard\n"
+           "                        output; .mp4, .webm and - need an even width and height\n"
+           "  -q, --quiet           no progress line (shown only when standard error is a\n"
+           "                        terminal)\n"
            "  -h, --help            print this help and exit\n"
            "  -V, --version         print the version and exit\n"
            "\n"
            "Frame N is the N-th frame the window shows. Every frame up to the last one\n"
            "asked for is rendered, since each follows from the one before. Files are\n"
-           "named frame-NNNN.png, zero-padded to the digits of the last frame.\n"
+           "named frame-NNNN.png, zero-padded to the digits of the last frame. A video\n"
+           "holds the listed frames one after the other; it is written under a\n"
+           "temporary name beside FILE and renamed when complete. SIGINT or SIGTERM\n"
+           "ends it with the frames written so far.\n"
            "\n"
            "Exit status: 0 on success, 1 when no frame could be rendered or written,\n"
-           "2 for bad options.\n";
+           "2 for bad options, 130 or 143 when stopped by SIGINT or SIGTERM.\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameList.h"
+#include "VideoFormat.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ struct FrameOptions {
     // 0: the message panel stays hidden.
     int messageFrom = 0;
     std::string outputDir = ".";
+    // Empty: PNG files into outputDir. Otherwise one video under this name.
+    std::string videoPath;
+    VideoFormat videoFormat = VideoFormat::Mp4;
+    // No progress line, even on a terminal.
+    bool quiet = false;
 };
 
 struct ParsedCommandLine {
@@ -23,6 +29,8 @@ struct ParsedCommandLine {
     FrameOptions options;
     // With Error: what is wrong, one line without the program name.
     std::string error;
+    // --output was given, also with the default's value.
+    bool outputGiven = false;
 };
 
 // GNU-style options: "--size=640x480", "--size 640x480", "-s 640x480",
