@@ -72,6 +72,32 @@ TEST(CommandLineTest, AcceptsEveryOptionSpelling)
     }
 }
 
+TEST(CommandLineTest, VideoByItsNameAndQuiet)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string videoPath;
+        VideoFormat format;
+        bool quiet;
+    } cases[] = {
+        {{}, "", VideoFormat::Mp4, false},
+        {{"--video", "out.mp4"}, "out.mp4", VideoFormat::Mp4, false},
+        {{"--video=a/b.webm", "-q"}, "a/b.webm", VideoFormat::WebM, true},
+        {{"--video", "Clip.MKV", "--quiet"}, "Clip.MKV", VideoFormat::Mkv, true},
+        {{"--video", "-"}, "-", VideoFormat::Y4m, false},
+        {{"--video=-", "--size", "3x3", "--video", "odd.mkv"}, "odd.mkv", VideoFormat::Mkv, false},
+        {{"--video", "x.mp4", "--size", "642x362"}, "x.mp4", VideoFormat::Mp4, false},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.args);
+        const std::string shown = ::testing::PrintToString(c.args);
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Run) << shown << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.videoPath, c.videoPath) << shown;
+        EXPECT_EQ(parsed.options.videoFormat, c.format) << shown;
+        EXPECT_EQ(parsed.options.quiet, c.quiet) << shown;
+    }
+}
+
 TEST(CommandLineTest, HelpAndVersion)
 {
     const struct {
@@ -85,6 +111,8 @@ TEST(CommandLineTest, HelpAndVersion)
         {{"--version", "--help"}, ParsedCommandLine::Help},
         {{"--help", "--version"}, ParsedCommandLine::Help},
         {{"--frames", "9", "--help"}, ParsedCommandLine::Help},
+        // Options that clash are checked once all are read, so help still wins.
+        {{"--video", "a.mp4", "-o", ".", "--help"}, ParsedCommandLine::Help},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseCommandLine(c.args).action, c.action) << ::testing::PrintToString(c.args);
@@ -135,6 +163,21 @@ TEST(CommandLineTest, RejectsBadUseWithTheReason)
         {{"-m", "soon"}, "bad frame 'soon' for --message-from: expected a frame number"},
         {{"-m", "99999999999"}, "bad frame '99999999999' for --message-from: too large"},
         {{"--output="}, "the output folder name is empty"},
+        {{"--video", "a.avi"},
+         "unknown video type 'a.avi': the name must end in .mp4, .webm or .mkv, or be - for "
+         "YUV4MPEG2 on standard output"},
+        {{"--video="},
+         "unknown video type '': the name must end in .mp4, .webm or .mkv, or be - for "
+         "YUV4MPEG2 on standard output"},
+        {{"--video", "a.mp4", "-o", "."},
+         "--video and --output do not go together: a video is one file"},
+        {{"-o", "dir", "--video", "a.mkv"},
+         "--video and --output do not go together: a video is one file"},
+        {{"--video", "a.mp4", "-s", "641x480"},
+         "mp4 video needs an even width and height, not 641x480 (.mkv takes any size)"},
+        {{"-s", "2x1", "--video", "-"},
+         "y4m video needs an even width and height, not 2x1 (.mkv takes any size)"},
+        {{"--quiet=yes"}, "option '--quiet' takes no value"},
         // The first fault wins, even over --help.
         {{"--frames", "0", "--bogus"}, "bad frame list '0': frames are counted from 1"},
         {{"--bogus", "--help"}, "unknown option '--bogus'"},

@@ -1,5 +1,5 @@
 // Frame lists: which frames a list of numbers and ranges holds, its last
-// frame, and that a bad list leaves the previous one alone. Plain tests of the
+// frame, how many it holds, and that a bad list leaves the previous one alone. Plain tests of the
 // parser.
 
 #include "FrameList.h"
@@ -47,6 +47,23 @@ TEST(FrameListTest, ContainsOnlyTheStepsOfARange)
         EXPECT_TRUE(frames.Contains(frame)) << frame;
     for (int frame : {1, 51, 53, 99, 105, 201, 210})
         EXPECT_FALSE(frames.Contains(frame)) << frame;
+}
+
+TEST(FrameListTest, CountsEachFrameOnce)
+{
+    const struct {
+        std::string text;
+        int count;
+    } cases[] = {
+        {"7", 1},          {"1-2142", 2142},      {"1-10:4", 3},         {"3,3,3", 1},
+        {"1-10,5-15", 15}, {"1-20:2,1-20:3", 13}, {"100-200:10,52", 12},
+    };
+    for (const auto& c : cases) {
+        FrameList frames;
+        std::string error;
+        ASSERT_TRUE(FrameList::Parse(c.text, &frames, &error)) << c.text << ": " << error;
+        EXPECT_EQ(frames.Count(), c.count) << c.text;
+    }
 }
 
 TEST(FrameListTest, BadListLeavesTheOldOneAlone)

@@ -2,9 +2,9 @@
 // its one-line refusals and its status. Each test keeps the program's output
 // and files in a temporary folder of its own.
 
-#include "ChildProcess.h"
 #include "FrameImage.h"
 #include "TempDir.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class FramesToolTest : public ::testing::Test {
 protected:
-    static RunResult Run(const std::vector<std::string>& args,
-                         const ChildProcess::Environment& environment = {})
-    {
-        std::vector<std::string> argv{ZENTHAR_FRAMES_TOOL};
-        argv.insert(argv.end(), args.begin(), args.end());
-        RunResult result;
-        const std::unique_ptr<ChildProcess> tool = ChildProcess::Start(argv, environment);
-        if (!tool) {
-            ADD_FAILURE() << "cannot start " << ZENTHAR_FRAMES_TOOL;
-            return result;
-        }
-        const std::optional<int> status = tool->Wait(std::chrono::seconds(60));
-        EXPECT_TRUE(status.has_value()) << "still running after a minute";
-        result.status = status.value_or(-1);
-        result.out = tool->Stdout();
-        result.err = tool->Stderr();
-        return result;
-    }
-
     TempDir temp{"zenthar-frames-tool"};
     const fs::path folder{temp.Path()};
 };
@@ -57,8 +32,8 @@ TEST_F(FramesToolTest, WritesTheAskedFramesAtTheAskedSize)
 {
     const fs::path output = folder / "out" / "nested";
 
-    const RunResult run =
-        Run({"--frames", "1,2", "--size=160x120", "-m", "1", "--output", output.string()});
+    const ToolRun run =
+        RunTool({"--frames", "1,2", "--size=160x120", "-m", "1", "--output", output.string()});
 
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -77,7 +52,7 @@ TEST_F(FramesToolTest, WritesTheAskedFramesAtTheAskedSize)
 
 TEST_F(FramesToolTest, HelpGoesToStandardOutput)
 {
-    const RunResult run = Run({"--help"});
+    const ToolRun run = RunTool({"--help"});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: zenthar-frames [OPTION]...\n", 0), 0u) << run.out;
@@ -101,7 +76,7 @@ TEST_F(FramesToolTest, RefusesBadUseWithOneLineAndStatusTwo)
          "zenthar-frames: cannot create output folder '" + blocked + "': Not a directory\n"},
     };
     for (const auto& c : cases) {
-        const RunResult run = Run(c.args);
+        const ToolRun run = RunTool(c.args);
         EXPECT_EQ(run.status, 2) << c.line;
         EXPECT_EQ(run.err, c.line);
         EXPECT_EQ(run.out, "");
@@ -111,8 +86,9 @@ TEST_F(FramesToolTest, RefusesBadUseWithOneLineAndStatusTwo)
 TEST_F(FramesToolTest, WithoutAContextSaysSoAndExitsOne)
 {
     // No driver can load, and EGL keeps its own warnings to itself.
-    const RunResult run = Run({"--output", folder.string()},
-                              {{"EGL_LOG_LEVEL", "fatal"}, {"LIBGL_DRIVERS_PATH", "/nonexistent"}});
+    const ToolRun run =
+        RunTool({"--output", folder.string()},
+                {{"EGL_LOG_LEVEL", "fatal"}, {"LIBGL_DRIVERS_PATH", "/nonexistent"}});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("zenthar-frames: no OpenGL context: ", 0), 0u) << run.err;

@@ -18,7 +18,7 @@ public:
     // The highest frame in the list: no frame after it needs rendering.
     int Last() const;
     // How many frames the list holds, each counted once however many
-    // entries name it.
+    // entries name it. Takes time in proportion to Last().
     int Count() const;
 
 private:

@@ -134,10 +134,10 @@ bool CheckTogether(ParsedCommandLine* result)
         return false;
     }
     if (NeedsEvenSize(options.videoFormat) && (options.width % 2 != 0 || options.height % 2 != 0)) {
-        result->error = std::string("a ") + VideoFormatName(options.videoFormat) +
+        result->error = std::string(VideoFormatName(options.videoFormat)) +
                         " video needs an even width and height, not " +
                         std::to_string(options.width) + "x" + std::to_string(options.height) +
-                        " (or write .mkv, which takes any size)";
+                        " (.mkv takes any size)";
         return false;
     }
     return true;
