@@ -13,7 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +34,51 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs the tool with its standard error on a pseudo-terminal, as in a shell
+// window, and returns what it wrote there; status gets its exit status.
+std::string RunOnTerminal(const std::vector<std::string>& args, int* status)
+{
+    int terminal = -1;
+    int side = -1;
+    if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return "";
+    }
+    std::vector<std::string> argv = ToolArgv(args);
+    std::vector<char*> pointers;
+    for (std::string& arg : argv)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, side, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    posix_spawn_file_actions_addclose(&actions, side);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(side);
+    std::string text;
+    if (spawned == 0) {
+        // Read while it runs, so that a full terminal buffer never blocks
+        // it; reading fails with EIO once it has closed its side.
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(terminal, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+            if (got > 0)
+                text.append(buffer, static_cast<std::size_t>(got));
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    } else {
+        ADD_FAILURE() << "cannot start " << argv[0];
+    }
+    close(terminal);
+    return text;
+}
 
 class VideoToolTest : public ::testing::Test {
 protected:
@@ -154,6 +207,29 @@ TEST_F(VideoToolTest, DashWritesYuv4Mpeg2ToStandardOutput)
     }
     EXPECT_EQ(at, run.out.size());
     EXPECT_EQ(frames, 5);
+}
+
+TEST_F(VideoToolTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet)
+{
+    const std::string path = (folder / "clip.mp4").string();
+    int status = -1;
+
+    const std::string shown =
+        RunOnTerminal({"--frames", "1-12", "--size", "96x64", "--video", path}, &status);
+
+    EXPECT_EQ(status, 0) << shown;
+    // Redrawn in place; the last state stays, with the line ended (the
+    // terminal turns "\n" into "\r\n").
+    EXPECT_EQ(shown.rfind("\r[", 0), 0u) << shown;
+    EXPECT_TRUE(std::regex_search(
+        shown, std::regex("\r\\[#{20}\\] 12/12 frames, [0-9.]+ frames/s, 0:00 left\x1b\\[K\r\n$")))
+        << shown;
+
+    const std::string quiet =
+        RunOnTerminal({"--frames", "1-12", "--size", "96x64", "--video", path, "-q"}, &status);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(quiet, "");
 }
 
 TEST_F(VideoToolTest, StopSignalFinishesAPlayableVideoOfTheFramesSoFar)
