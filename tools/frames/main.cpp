@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
