@@ -50,6 +50,14 @@ FrameImage ToRgba(const AVFrame& frame, SwsContext** converter)
     *converter = sws_getCachedContext(
         *converter, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
         frame.width, frame.height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    // As a player does: the colour matrix and range the stream is tagged
+    // with, BT.601 and limited range when it says nothing.
+    if (frame.colorspace != AVCOL_SPC_UNSPECIFIED || frame.color_range != AVCOL_RANGE_UNSPECIFIED) {
+        const int* matrix = sws_getCoefficients(
+            frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame.colorspace);
+        sws_setColorspaceDetails(*converter, matrix, frame.color_range == AVCOL_RANGE_JPEG, matrix,
+                                 1, 0, 1 << 16, 1 << 16);
+    }
     // Written from the last row up, so that row 0 is the bottom one.
     const int stride = frame.width * 4;
     std::uint8_t* const target[] = {image.rgba.data() +

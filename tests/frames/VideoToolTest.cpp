@@ -1,10 +1,10 @@
 // zenthar-frames --video run as a user would, each video read back with
 // FFmpeg's libraries as a player reads it: frame count, rate, size and codec
 // per container, the lossless container against the PNG files of the same
-// frames, the YUV4MPEG2 stream, a run stopped by a signal, and the refusals
-// and failed writes that must leave nothing under the asked name. Every test
-// works in a temporary folder of its own and keeps sizes and frame ranges
-// small.
+// frames, the lossy ones' colours, the YUV4MPEG2 stream, the progress line,
+// a run stopped by a signal, and the refusals and failed writes that must
+// leave nothing under the asked name. Every test works in a temporary folder
+// of its own and keeps sizes and frame ranges small.
 
 #include "FrameImage.h"
 #include "TempDir.h"
@@ -180,6 +180,58 @@ TEST_F(VideoToolTest, LosslessVideoHoldsExactlyThePngPixels)
         EXPECT_EQ(different, 0) << names[i];
         // A black frame would match a black video without proving anything.
         EXPECT_GT(lit, 200) << names[i];
+    }
+}
+
+TEST_F(VideoToolTest, LossyVideosKeepTheColoursAndTheRightWayUp)
+{
+    // The panel and the sphere's quads in many colours; the panel is above
+    // the middle, so a picture upside down differs a lot.
+    const std::vector<std::string> chosen{"--frames", "1780",   "--message-from",
+                                          "1778",     "--size", "320x240"};
+    std::vector<std::string> pngArgs = chosen;
+    pngArgs.insert(pngArgs.end(), {"--output", folder.string()});
+    ToolRun pngRun;
+    std::thread pngs([&] { pngRun = RunTool(pngArgs); });
+    const std::string names[] = {"colours.mp4", "colours.webm"};
+    for (const std::string& name : names) {
+        std::vector<std::string> videoArgs = chosen;
+        videoArgs.insert(videoArgs.end(), {"--video", (folder / name).string()});
+        const ToolRun run = RunTool(videoArgs);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    }
+    pngs.join();
+    ASSERT_EQ(pngRun.status, 0) << pngRun.err;
+    FrameImage png;
+    std::string error;
+    ASSERT_TRUE(ReadPng((folder / "frame-1780.png").string(), &png, &error)) << error;
+
+    for (const std::string& name : names) {
+        VideoFile video;
+        ASSERT_TRUE(ReadVideo((folder / name).string(), true, &video, &error)) << error;
+        ASSERT_EQ(video.images.size(), 1u) << name;
+        const FrameImage& decoded = video.images[0];
+        // Mean of each channel over the lit pixels, and over the black ones:
+        // a wrong colour matrix moves the first, a wrong range the second.
+        double lit[3] = {};
+        double black[3] = {};
+        int litCount = 0;
+        int blackCount = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                const Rgb a = decoded.At(x, y);
+                const Rgb b = png.At(x, y);
+                const int difference[3] = {a.r - b.r, a.g - b.g, a.b - b.b};
+                double* sums = b.IsBlack() ? black : lit;
+                (b.IsBlack() ? blackCount : litCount)++;
+                for (int i = 0; i < 3; ++i)
+                    sums[i] += difference[i];
+            }
+        ASSERT_GT(litCount, 1000) << name;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(lit[i] / litCount, 0, 3.0) << name << " channel " << i;
+            EXPECT_NEAR(black[i] / blackCount, 0, 1.0) << name << " channel " << i;
+        }
     }
 }
 
