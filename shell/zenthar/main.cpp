@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ScreensaverApp.h"
 #include "ZentharApp.h"
 
 #include <iostream>
@@ -10,14 +11,21 @@ int main(int argc, char** argv)
 {
     // Before anything looks for a display: --help and --version answer
     // anywhere, and no argument reaches Qt.
-    const std::optional<int> answered = AnswerCommandLine(
-        std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout, std::cerr);
+    ProgramOptions options;
+    const std::optional<int> answered =
+        AnswerCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+                          std::cout, std::cerr, &options);
     if (answered)
         return *answered;
+    // A screensaver starts no Qt application: no menus, fonts or styles to
+    // load on the way to its first frame.
+    if (options.target != ProgramOptions::Target::Window)
+        return RunScreensaver(options);
 
     // The application object lives on main's stack, not in static storage: a
     // fatal assertion calls exit() from inside an event handler, and static
     // destructors must not tear down windows against a half-dead Qt.
     CZentharApp theApp;
+    theApp.SetShowMessage(options.message);
     return theApp.Run(argc, argv);
 }
