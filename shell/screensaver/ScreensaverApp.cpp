@@ -103,9 +103,9 @@ int RunScreensaver(const ProgramOptions& options)
     const std::string displayName = Environment("DISPLAY");
     if (displayName.empty()) {
         const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
-        return Fault(1, std::string("screensaver mode needs X11, and ") +
-                            (wayland ? "this is a Wayland session without X11 (DISPLAY is not set)"
-                                     : "DISPLAY is not set"));
+        return Fault(1, wayland ? "screensaver mode needs X11, and this Wayland session has no X "
+                                  "display (DISPLAY is not set)"
+                                : "screensaver mode needs X11: DISPLAY is not set");
     }
 
     // Mesa loads its driver while we connect and look at the window.

@@ -98,6 +98,11 @@ ChildProcess::~ChildProcess()
     }
 }
 
+bool ChildProcess::Signal(int signalNumber)
+{
+    return Running() && kill(pid, signalNumber) == 0;
+}
+
 bool ChildProcess::Running()
 {
     if (status || pid <= 0)
