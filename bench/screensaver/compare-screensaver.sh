@@ -14,9 +14,12 @@
 #              nobody with a home of its own, lists both programs with --root;
 #              `xscreensaver-command -select N` starts one on the daemon's
 #              window that covers the screen.
-# first frame  ms from the launch (window-id) or from the -select command
-#              (root) until the window shows a coloured pixel (R, G, B not all
-#              equal), polled every 5 ms with MIT-SHM grabs;
+# first frame  ms from the launch until the window shows a coloured pixel
+#              (R, G, B not all equal), polled every 5 ms with MIT-SHM grabs.
+#              Under the daemon the launch is the program's start as the
+#              kernel records it (10 ms steps); the time from the -select
+#              command, which adds the daemon's own work (seconds, the same
+#              for both), is shown beside it;
 # peak memory  VmHWM of the program SECONDS after its first frame.
 # Prints each run, the medians per program and mode, and the ratios
 # ours / boing against the goals (first frame <= 1.0 x, peak memory <= 1.1 x).
@@ -262,14 +265,25 @@ def hack_pids(path):
     return found
 
 
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def started(pid):
+    """When the process started, in CLOCK_BOOTTIME seconds."""
+    with open("/proc/%d/stat" % pid) as f:
+        return int(f.read().rsplit(")", 1)[1].split()[19]) / TICK
+
+
 def root_run(name, path, index):
     start = time.monotonic()
     command("-select", str(index))
-    first = wait_coloured(start, (0, 0) + SCREEN, lambda: True, name)
-    time.sleep(seconds)
+    from_select = wait_coloured(start, (0, 0) + SCREEN, lambda: True, name)
+    shown = time.clock_gettime(time.CLOCK_BOOTTIME)
     pids = hack_pids(path)
     if len(pids) != 1:
         die("%d processes of %s under the daemon, expected one" % (len(pids), name))
+    first = (shown - started(pids[0])) * 1000
+    time.sleep(seconds)
     peak = peak_mib(pids[0])
     command("-deactivate")
     deadline = time.monotonic() + TIMEOUT
@@ -282,7 +296,7 @@ def root_run(name, path, index):
         if time.monotonic() > deadline:
             die("the screen still shows %s after -deactivate" % name)
         time.sleep(0.05)
-    return first, peak, None
+    return first, peak, "%.0f ms from -select" % from_select
 
 
 PROGRAMS = [("zenthar", program, 1), ("boing", boing, 2)]
@@ -295,7 +309,7 @@ for run in range(runs):
             else:
                 first, peak, status = root_run(name, path, index)
             results.setdefault((mode, name), []).append((first, peak))
-            extra = "" if status is None else ", status %d" % status
+            extra = ", " + status if isinstance(status, str) else ", status %d" % status
             print("run %d %-9s %-7s first frame %6.1f ms, peak %5.1f MiB%s"
                   % (run + 1, mode, name, first, peak, extra))
             sys.stdout.flush()

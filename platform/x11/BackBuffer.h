@@ -15,9 +15,10 @@ namespace backbuffer {
 void Bind(CViewFramebuffer& back, int width, int height);
 int Width(const CViewFramebuffer& back);
 int Height(const CViewFramebuffer& back);
-// The top left width x height part (at most the buffer), top row first, as
-// 0xAARRGGBB words into rows of bytesPerLine bytes.
-void Read(const CViewFramebuffer& back, std::uint8_t* pixels, std::size_t bytesPerLine, int width,
-          int height);
+// rows rows from top (counted from the top, within the buffer), width pixels
+// wide from the left edge, top row first, as 0xAARRGGBB words into rows of
+// bytesPerLine bytes. The buffer must be bound for reading.
+void ReadRows(const CViewFramebuffer& back, int top, int rows, int width, std::uint8_t* pixels,
+              std::size_t bytesPerLine);
 
 } // namespace backbuffer

@@ -109,19 +109,19 @@ bool CX11Presenter::Allocate(int width, int height)
     return true;
 }
 
-void CX11Presenter::Fill(const CViewFramebuffer& back, int width, int height)
+void CX11Presenter::Fill(const CViewFramebuffer& back, int top, int rows, int width)
 {
     const bool nativeWords = image->bits_per_pixel == 32 && IsPlainRgb(masks) &&
                              (image->byte_order == LSBFirst) == HostIsLsbFirst();
     if (nativeWords) {
-        backbuffer::Read(back, reinterpret_cast<std::uint8_t*>(image->data),
-                         static_cast<std::size_t>(image->bytes_per_line), width, height);
+        backbuffer::ReadRows(back, top, rows, width, reinterpret_cast<std::uint8_t*>(image->data),
+                             static_cast<std::size_t>(image->bytes_per_line));
         return;
     }
-    staging.resize(static_cast<std::size_t>(width) * height);
-    backbuffer::Read(back, reinterpret_cast<std::uint8_t*>(staging.data()),
-                     static_cast<std::size_t>(width) * 4, width, height);
-    for (int y = 0; y < height; ++y) {
+    staging.resize(static_cast<std::size_t>(width) * rows);
+    backbuffer::ReadRows(back, top, rows, width, reinterpret_cast<std::uint8_t*>(staging.data()),
+                         static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < rows; ++y) {
         const std::uint32_t* row = staging.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x)
             XPutPixel(image, x, y, ConvertPixel(row[x], masks));
@@ -133,29 +133,34 @@ void CX11Presenter::Present(const CViewFramebuffer& back, int windowWidth, int w
 {
     const int width = std::min(windowWidth, backbuffer::Width(back));
     const int height = std::min(windowHeight, backbuffer::Height(back));
-    if (width <= 0 || height <= 0)
-        return;
-    if (image == nullptr || image->width != width || image->height != height) {
-        if (!Allocate(width, height))
-            return;
-    }
     const int left = std::max(rect.x, 0);
     const int top = std::max(rect.y, 0);
     const int right = std::min(rect.x + rect.width, width);
     const int bottom = std::min(rect.y + rect.height, height);
     if (right <= left || bottom <= top)
         return;
-
-    Fill(back, width, height);
+    const int stripRows = std::min(kStripRows, bottom - top);
+    if (image == nullptr || image->width != width || image->height != stripRows) {
+        if (!Allocate(width, stripRows))
+            return;
+    }
     if (gc == nullptr)
         gc = XCreateGC(display, window, 0, nullptr);
-    const auto w = static_cast<unsigned>(right - left);
-    const auto h = static_cast<unsigned>(bottom - top);
-    if (shared)
-        XShmPutImage(display, window, gc, image, left, top, left, top, w, h, False);
-    else
-        XPutImage(display, window, gc, image, left, top, left, top, w, h);
-    // The server reads a shared image after the call returns: the next frame
-    // must not be written into it before this one is on screen.
-    XSync(display, False);
+
+    for (int y = top; y < bottom; y += stripRows) {
+        const int rows = std::min(stripRows, bottom - y);
+        Fill(back, y, rows, right);
+        const auto w = static_cast<unsigned>(right - left);
+        if (shared) {
+            XShmPutImage(display, window, gc, image, left, 0, left, y, w,
+                         static_cast<unsigned>(rows), False);
+            // The server reads a shared image after the call returns: the
+            // next strip must not be written into it before this one is
+            // on screen.
+            XSync(display, False);
+        } else {
+            XPutImage(display, window, gc, image, left, 0, left, y, w, static_cast<unsigned>(rows));
+        }
+    }
+    XFlush(display);
 }

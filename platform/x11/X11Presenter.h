@@ -20,8 +20,10 @@ struct PresentRect {
 // Puts the back buffer's picture on an X window of any TrueColor visual:
 // read into an image of the window's visual and depth, then sent with
 // MIT-SHM (no copy through the socket) or, where the server cannot share
-// memory with us (a remote display), with a plain PutImage. The image is
-// made at the window's size on first use and again when that changes.
+// memory with us (a remote display), with a plain PutImage. The image is a
+// strip of the window's width and at most kStripRows rows, sent strip by
+// strip: a whole-window image would hold a third copy of every frame (after
+// the back buffer and the server's own), 5 MiB on a 1280 x 1024 screen.
 class CX11Presenter {
 public:
     CX11Presenter(Display* display, Window window, Visual* visual, int depth);
@@ -36,11 +38,13 @@ public:
                  const PresentRect& rect);
     bool SharesMemory() const { return shared; }
 
+    static constexpr int kStripRows = 64;
+
 private:
     bool Allocate(int width, int height);
     bool AllocateShared(int width, int height);
     void Release();
-    void Fill(const CViewFramebuffer& back, int width, int height);
+    void Fill(const CViewFramebuffer& back, int top, int rows, int width);
 
     Display* display;
     Window window;
