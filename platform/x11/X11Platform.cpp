@@ -3,7 +3,6 @@
 #include "BackBuffer.h"
 #include "DC.h"
 #include "OpenGLStartup.h"
-#include "TraceChannel.h"
 #include "Wnd.h"
 
 // Xlib's macros last: Qt's headers and the window code's must not see them.
@@ -413,15 +412,15 @@ void CX11Platform::InvalidateRect(bool bErase)
 
 bool CX11Platform::IsTraceOn() const
 {
-    return lcView().isDebugEnabled();
+    return trace.IsOn();
 }
 
-void CX11Platform::Trace(const char* file, int line, const std::string& text)
+void CX11Platform::Trace(const char*, int, const std::string& text)
 {
-    TraceLine(lcView(), file, line, text);
+    trace.Line(text);
 }
 
 void CX11Platform::DebugAssertFailed(const char* file, int line)
 {
-    ReportDebugAssertion(file, line);
+    trace.DebugAssertion(file, line);
 }

@@ -2,6 +2,7 @@
 
 #include "PixelFormatProbe.h"
 #include "Platform.h"
+#include "X11Trace.h"
 
 #include <chrono>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct _XDisplay;
 // context with no window system behind it draws into a framebuffer object of
 // the window's size, the back buffer; swapping puts it on the window through
 // CX11Presenter. Timers and paints are run by RunX11EventLoop. The trace is
-// the view's "zenthar.view" logging category, as in the Qt window.
+// the view's "zenthar.view" category, as in the Qt window, without Qt.
 class CX11Platform : public CPlatform {
 public:
     // GetLastError codes, the same as the Qt window's.
@@ -136,4 +137,5 @@ private:
 
     std::map<std::uintptr_t, Timer> timers;
     std::uint32_t lastError = 0;
+    CX11Trace trace;
 };

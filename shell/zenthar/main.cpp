@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "ScreensaverApp.h"
-#include "ZentharApp.h"
+#include "WindowLauncher.h"
 
 #include <iostream>
 #include <optional>
@@ -17,15 +17,9 @@ int main(int argc, char** argv)
                           std::cout, std::cerr, &options);
     if (answered)
         return *answered;
-    // A screensaver starts no Qt application: no menus, fonts or styles to
-    // load on the way to its first frame.
+    // A screensaver loads no Qt: no menus, fonts or styles on the way to its
+    // first frame.
     if (options.target != ProgramOptions::Target::Window)
         return RunScreensaver(options);
-
-    // The application object lives on main's stack, not in static storage: a
-    // fatal assertion calls exit() from inside an event handler, and static
-    // destructors must not tear down windows against a half-dead Qt.
-    CZentharApp theApp;
-    theApp.SetShowMessage(options.message);
-    return theApp.Run(argc, argv);
+    return ExecWindowProgram(argv);
 }
