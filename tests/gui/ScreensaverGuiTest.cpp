@@ -206,6 +206,27 @@ TEST_F(ScreensaverGuiTest, MessageOptionShowsThePanelFromTheStart)
     EXPECT_EQ(program->Wait(5s), 0);
 }
 
+TEST_F(ScreensaverGuiTest, TracesTheViewsStepsAsTheWindowDoes)
+{
+    const unsigned long window = MakeWindow(0, 0, 160, 120);
+    ASSERT_NO_FATAL_FAILURE(
+        Start({"--window-id", Hex(window)}, {{"QT_LOGGING_RULES", "zenthar.view.debug=true"}}));
+    ASSERT_TRUE(WaitUntilCovered(Screen().Rect(window), 10s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(program->Signal(SIGTERM));
+    EXPECT_EQ(program->Wait(5s), 0);
+
+    const std::string err = program->Stderr();
+    EXPECT_EQ(err.rfind("zenthar.view: OnCreate\nzenthar.view: Pixel Format 1\n"
+                        "zenthar.view: OnSize\nzenthar.view: OnPaint\n",
+                        0),
+              0u)
+        << err;
+    EXPECT_NE(err.find("zenthar.view: CChildView::OnTimer\nzenthar.view: OnPaint\n"),
+              std::string::npos);
+    EXPECT_NE(err.find("zenthar.view: CChildView::OnDestroy\n"), std::string::npos);
+}
+
 TEST_F(ScreensaverGuiTest, AnInputOnlyWindowCannotBeUsed)
 {
     const Window window = XCreateWindow(connection, DefaultRootWindow(connection), 0, 0, 100, 100,
