@@ -132,7 +132,8 @@ import time
 program, boing, runs, seconds, home = sys.argv[1:]
 runs, seconds = int(runs), float(seconds)
 POLL = 0.005
-TIMEOUT = 20.0
+# Generous: under the daemon on a loaded machine a first frame can take many seconds.
+TIMEOUT = 60.0
 SIZE = (640, 480)
 
 X = C.CDLL("libX11.so.6")
