@@ -76,11 +76,6 @@ void CX11Platform::Show()
     InvalidateRect(true);
 }
 
-bool CX11Platform::SharesMemory() const
-{
-    return presenter && presenter->SharesMemory();
-}
-
 bool CX11Platform::DispatchEvents()
 {
     while (XPending(display) > 0) {

@@ -47,10 +47,8 @@ public:
     // What a window's first showing brings: its size, then a paint.
     void Show();
 
-    unsigned long TargetWindow() const { return window; }
     int Width() const { return width; }
     int Height() const { return height; }
-    bool SharesMemory() const;
 
     // The event loop's side: handles every event waiting and gives false
     // once the window has been destroyed.

@@ -36,8 +36,6 @@ public:
     // both the buffer and the window hold is sent.
     void Present(const CViewFramebuffer& back, int windowWidth, int windowHeight,
                  const PresentRect& rect);
-    bool SharesMemory() const { return shared; }
-
     static constexpr int kStripRows = 64;
 
 private:
