@@ -10,6 +10,7 @@
 #include "PrivateDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,58 @@ TEST_F(ScreensaverGuiTest, AnInputOnlyWindowCannotBeUsed)
     EXPECT_EQ(program->Wait(10s), 1);
     EXPECT_EQ(program->Stderr(),
               "zenthar: window " + Hex(window) + " cannot be drawn into (input only)\n");
+}
+
+// A 16-bit screen (5-6-5 pixels) on a server without MIT-SHM: the picture
+// must be converted into the visual's masks and sent with plain PutImage.
+TEST(ScreensaverOtherVisualTest, CoversAWindowOfA16BitVisualWithoutSharedMemory)
+{
+    std::string error;
+    const std::unique_ptr<XvfbServer> server =
+        XvfbServer::Start(&error, "640x480x16", {"-extension", "MIT-SHM"});
+    ASSERT_NE(server, nullptr) << error;
+    Display* own = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(DefaultDepth(own, DefaultScreen(own)), 16);
+    const Window window = XCreateSimpleWindow(own, DefaultRootWindow(own), 10, 10, 320, 240, 0, 0,
+                                              WhitePixel(own, DefaultScreen(own)));
+    XMapWindow(own, window);
+    XSync(own, False);
+
+    const std::unique_ptr<ChildProcess> program = ChildProcess::Start(
+        {ZENTHAR_EXECUTABLE, "--window-id", Hex(window)},
+        {{"DISPLAY", server->Display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"TRACE", std::nullopt}});
+    ASSERT_NE(program, nullptr);
+
+    // Channels scaled back to 8 bits, as XScreen does for 24-bit screens.
+    int sphere = 0;
+    int white = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    do {
+        std::this_thread::sleep_for(50ms);
+        XImage* image = XGetImage(own, window, 0, 0, 320, 240, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        sphere = white = 0;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const int r = static_cast<int>((pixel >> 11) & 0x1F) * 255 / 31;
+                const int g = static_cast<int>((pixel >> 5) & 0x3F) * 255 / 63;
+                const int b = static_cast<int>(pixel & 0x1F) * 255 / 31;
+                sphere += IsSphereColour(r, g, b) ? 1 : 0;
+                white += IsWhite(r, g, b) ? 1 : 0;
+            }
+        }
+        XDestroyImage(image);
+    } while ((sphere <= 100 || white > 0) && program->Running() &&
+             std::chrono::steady_clock::now() < deadline);
+    EXPECT_GT(sphere, 100) << program->Stderr();
+    EXPECT_EQ(white, 0);
+
+    EXPECT_TRUE(program->Signal(SIGTERM));
+    EXPECT_EQ(program->Wait(5s), 0);
+    EXPECT_EQ(program->Stderr(), "");
+    XCloseDisplay(own);
 }
 
 // The signals a daemon or a terminal ends a hack with.
