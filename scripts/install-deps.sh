@@ -9,7 +9,7 @@ packages="
   qt6-base-dev libx11-dev libxext-dev libfontconfig-dev
   libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool fonts-dejavu-core
+  xvfb xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   clang libclang-rt-14-dev clang-format

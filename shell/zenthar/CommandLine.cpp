@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "WindowId.h"
+
 #include <cstdio>
 #include <ostream>
 
@@ -12,13 +14,19 @@ const char* const kUsage =
     "Show the Zenthar demo in a window: a lit sphere of coloured tiles that come\n"
     "loose one by one, fly off tumbling and fly back, over and over.\n"
     "\n"
-    "  -h, --help     print this help and exit\n"
-    "  -V, --version  print the version and exit\n"
+    "  -h, --help          print this help and exit\n"
+    "  -V, --version       print the version and exit\n"
+    "      --message       show the message panel from the first frame\n"
+    "      --root          screensaver mode (X11): draw only the scene, into the\n"
+    "                      window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
+    "                      else into the root window\n"
+    "      --window-id ID  screensaver mode into the X window ID (0x... or decimal)\n"
+    "The screensaver options may also be written -root and -window-id.\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
     "\n"
-    "Exit status: 0 when the window is closed, 1 when it cannot be opened or\n"
-    "an internal check fails, 2 for bad options.\n";
+    "Exit status: 0 when the window is closed or the screensaver is stopped, 1 when\n"
+    "a window cannot be opened or used or an internal check fails, 2 for bad input.\n";
 
 // An argument as it is shown in the one-line complaint: control characters
 // escaped, so the complaint stays one line.
@@ -38,46 +46,94 @@ std::string Shown(const std::string& arg)
     return shown;
 }
 
-// "--help=..." or "--version=...".
+// "--help=...", "--version=..." and the like.
 bool TakesNoValue(const std::string& arg)
 {
     const std::string name = arg.substr(0, arg.find('='));
-    return name.size() < arg.size() && (name == "--help" || name == "--version");
+    return name.size() < arg.size() &&
+           (name == "--help" || name == "--version" || name == "--message" || name == "--root");
 }
+
+bool IsRoot(const std::string& arg)
+{
+    return arg == "--root" || arg == "-root";
+}
+
+bool IsWindowId(const std::string& arg)
+{
+    return arg == "--window-id" || arg == "-window-id";
+}
+
+const std::string kJoinedWindowId = "--window-id=";
 
 } // namespace
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                     std::ostream& err)
+                                     std::ostream& err, ProgramOptions* options)
 {
     bool help = false;
     bool version = false;
     bool optionsEnd = false;
-    for (const std::string& arg : args) {
+    ProgramOptions asked;
+    bool root = false;
+    bool windowId = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         std::string fault;
+        std::optional<std::string> idText;
         if (!optionsEnd && arg == "--")
             optionsEnd = true;
         else if (!optionsEnd && (arg == "--help" || arg == "-h"))
             help = true;
         else if (!optionsEnd && (arg == "--version" || arg == "-V"))
             version = true;
+        else if (!optionsEnd && arg == "--message")
+            asked.message = true;
+        else if (!optionsEnd && IsRoot(arg))
+            root = true;
+        else if (!optionsEnd && IsWindowId(arg) && i + 1 < args.size())
+            idText = args[++i];
+        else if (!optionsEnd && IsWindowId(arg))
+            fault = "option '" + arg + "' needs a window id";
+        else if (!optionsEnd && arg.rfind(kJoinedWindowId, 0) == 0)
+            idText = arg.substr(kJoinedWindowId.size());
         else if (!optionsEnd && TakesNoValue(arg))
             fault = "option '" + arg.substr(0, arg.find('=')) + "' takes no value";
         else if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
             fault = "unknown option '" + Shown(arg) + "'";
         else
             fault = "unexpected argument '" + Shown(arg) + "'";
+
+        if (idText) {
+            const std::optional<unsigned long> id = ParseWindowId(*idText);
+            if (!id)
+                fault = "malformed window id '" + Shown(*idText) + "' (0x... or decimal)";
+            else if (windowId && *id != asked.windowId)
+                fault = "two different window ids";
+            asked.windowId = id.value_or(0);
+            windowId = true;
+        }
+        if (fault.empty() && root && windowId)
+            fault = "--root and --window-id exclude each other";
         // The first fault wins, wherever --help stands.
         if (!fault.empty()) {
             err << "zenthar: " << fault << "; try 'zenthar --help'\n";
             return kExitUsage;
         }
     }
-    if (help)
+    if (help) {
         out << kUsage;
-    else if (version)
+        return 0;
+    }
+    if (version) {
         out << "zenthar " ZENTHAR_VERSION "\n";
-    else
-        return std::nullopt;
-    return 0;
+        return 0;
+    }
+    if (root)
+        asked.target = ProgramOptions::Target::Root;
+    else if (windowId)
+        asked.target = ProgramOptions::Target::WindowId;
+    if (options != nullptr)
+        *options = asked;
+    return std::nullopt;
 }

@@ -5,8 +5,27 @@
 #include <string>
 #include <vector>
 
-// The program takes no arguments: only --help and --version (-h, -V), which
-// answer on out and end it. Anything else is one line on err and status 2.
-// args leaves out the program name. nullopt: go on and open the window.
+// What the program is asked to do when it goes on past the command line.
+struct ProgramOptions {
+    enum class Target {
+        // A window of its own, with menu and status bar.
+        Window,
+        // Screensaver mode in the window XSCREENSAVER_WINDOW names, else the
+        // root window.
+        Root,
+        // Screensaver mode in the window windowId.
+        WindowId,
+    };
+    Target target = Target::Window;
+    unsigned long windowId = 0;
+    // The message panel from the first frame: no keys reach a screensaver.
+    bool message = false;
+};
+
+// --help and --version (-h, -V) answer on out and end the program. The
+// options --message, --root and --window-id ID (also -root, -window-id ID
+// and --window-id=ID, as screensaver launchers write them) go into *options
+// (when not null). Anything else, a malformed id, or both targets, is one
+// line on err and status 2. args leaves out the program name. nullopt: go on.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                     std::ostream& err);
+                                     std::ostream& err, ProgramOptions* options = nullptr);

@@ -9,6 +9,7 @@
 #include "QtPlatform.h"
 #include "Resources.h"
 #include "StringTable.h"
+#include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
 
 #include <QApplication>
@@ -148,6 +149,9 @@ bool CZentharApp::InitInstance()
         m_pMainWnd.reset();
         return false;
     }
+    CGLDemoScene* scene = m_pMainWnd->GetView().GetScene();
+    if (showMessage && scene != nullptr)
+        scene->ToggleMessage();
     // A size of its own rather than a share of the screen: at two thirds of
     // a 4K screen the back buffer, its depth buffer and the backing store
     // alone would take over 40 MiB, and start-up would touch every page of

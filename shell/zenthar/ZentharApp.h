@@ -28,12 +28,15 @@ public:
     void OnAppExit();
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
+    // The message panel shows from the first frame (--message).
+    void SetShowMessage(bool show) { showMessage = show; }
 
 private:
     // Qt and the frame have one owner, which never has static storage:
     // exit() must leave both alone. The frame goes first.
     std::unique_ptr<QApplication> application;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    bool showMessage = false;
 };
 
 // One line on stderr naming the program and the cause.

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
-#include "ZentharApp.h"
+#include "ScreensaverApp.h"
+#include "WindowLauncher.h"
 
 #include <iostream>
 #include <optional>
@@ -10,14 +11,15 @@ int main(int argc, char** argv)
 {
     // Before anything looks for a display: --help and --version answer
     // anywhere, and no argument reaches Qt.
-    const std::optional<int> answered = AnswerCommandLine(
-        std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout, std::cerr);
+    ProgramOptions options;
+    const std::optional<int> answered =
+        AnswerCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+                          std::cout, std::cerr, &options);
     if (answered)
         return *answered;
-
-    // The application object lives on main's stack, not in static storage: a
-    // fatal assertion calls exit() from inside an event handler, and static
-    // destructors must not tear down windows against a half-dead Qt.
-    CZentharApp theApp;
-    return theApp.Run(argc, argv);
+    // A screensaver loads no Qt: no menus, fonts or styles on the way to its
+    // first frame.
+    if (options.target != ProgramOptions::Target::Window)
+        return RunScreensaver(options);
+    return ExecWindowProgram(argv);
 }

@@ -1,6 +1,8 @@
 // The desktop program's command line, as plain code: each row gives the
 // arguments and the exact text on standard output and standard error with the
-// exit status, or that the program goes on to open its window.
+// exit status, or that the program goes on to open its window. A second table
+// gives what the program goes on to do: its own window, or screensaver mode
+// into the root window or a given one, with or without the message panel.
 
 #include "CommandLine.h"
 #include "NamedCase.h"
@@ -42,6 +44,8 @@ TEST_P(CommandLineTest, AnswersExactlyAsListed)
         EXPECT_EQ(out.str().rfind("Usage: zenthar [OPTION]\n", 0), 0u) << out.str();
         EXPECT_NE(out.str().find("  -h, --help"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("  -V, --version"), std::string::npos) << out.str();
+        for (const char* option : {"--message", "--root", "--window-id ID", "-root", "-window-id"})
+            EXPECT_NE(out.str().find(option), std::string::npos) << option;
         EXPECT_EQ(out.str().back(), '\n');
     } else {
         EXPECT_EQ(out.str(), c.out);
@@ -86,7 +90,74 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("FirstOfTwoFaults", {"--bar", "baz"}, "unknown option '--bar'"),
         // The complaint stays one line whatever the argument holds.
         Refused("ControlCharacters", {"--a\nb\t\x1b"}, "unknown option '--a\\x0ab\\x09\\x1b'"),
-        Refused("Utf8PassesThrough", {"caf\xc3\xa9"}, "unexpected argument 'caf\xc3\xa9'")),
+        Refused("Utf8PassesThrough", {"caf\xc3\xa9"}, "unexpected argument 'caf\xc3\xa9'"),
+        Case{"Screensaver", {"--root", "--message"}, std::nullopt, "", ""},
+        Case{"HelpBesideScreensaver", {"--window-id", "7", "-h"}, 0, "HELP", ""},
+        Refused("ValueForRoot", {"--root=yes"}, "option '--root' takes no value"),
+        Refused("ValueForMessage", {"--message=on"}, "option '--message' takes no value"),
+        Refused("SingleDashMessage", {"-message"}, "unknown option '-message'"),
+        Refused("WindowIdWithoutId", {"--window-id"}, "option '--window-id' needs a window id"),
+        Refused("SingleDashWindowIdWithoutId", {"--root", "-window-id"},
+                "option '-window-id' needs a window id"),
+        Refused("MalformedWindowId", {"--window-id", "12ab"},
+                "malformed window id '12ab' (0x... or decimal)"),
+        Refused("EmptyJoinedWindowId", {"--window-id="},
+                "malformed window id '' (0x... or decimal)"),
+        Refused("OptionAsWindowId", {"--window-id", "--root"},
+                "malformed window id '--root' (0x... or decimal)"),
+        Refused("TwoDifferentWindowIds", {"--window-id", "1", "--window-id=2"},
+                "two different window ids"),
+        Refused("RootAndWindowId", {"-window-id", "0x10", "-root"},
+                "--root and --window-id exclude each other")),
+    CaseName());
+
+// What the program goes on to do.
+struct OptionsCase : NamedCase {
+    std::vector<std::string> args;
+    ProgramOptions::Target target;
+    unsigned long windowId;
+    bool message;
+};
+
+class ProgramOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(ProgramOptionsTest, GoesOnWithTheOptions)
+{
+    const OptionsCase& c = GetParam();
+    std::ostringstream out;
+    std::ostringstream err;
+    ProgramOptions options;
+    options.windowId = 99;
+
+    ASSERT_EQ(AnswerCommandLine(c.args, out, err, &options), std::nullopt) << err.str();
+
+    EXPECT_EQ(options.target, c.target);
+    if (c.target == ProgramOptions::Target::WindowId) {
+        EXPECT_EQ(options.windowId, c.windowId);
+    }
+    EXPECT_EQ(options.message, c.message);
+}
+
+using Target = ProgramOptions::Target;
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, ProgramOptionsTest,
+    ::testing::Values(
+        OptionsCase{{"Window"}, {}, Target::Window, 0, false},
+        OptionsCase{{"WindowWithMessage"}, {"--message"}, Target::Window, 0, true},
+        OptionsCase{{"Root"}, {"--root"}, Target::Root, 0, false},
+        OptionsCase{{"SingleDashRoot"}, {"-root", "--message"}, Target::Root, 0, true},
+        OptionsCase{
+            {"HexWindowId"}, {"--window-id", "0x400008"}, Target::WindowId, 0x400008, false},
+        OptionsCase{
+            {"SingleDashDecimal"}, {"-window-id", "4194312"}, Target::WindowId, 4194312, false},
+        OptionsCase{{"Joined"}, {"--message", "--window-id=0X1F"}, Target::WindowId, 0x1F, true},
+        OptionsCase{{"SameIdTwice"},
+                    {"--window-id", "16", "--window-id", "0x10"},
+                    Target::WindowId,
+                    16,
+                    false},
+        OptionsCase{{"RepeatedRoot"}, {"--root", "-root"}, Target::Root, 0, false}),
     CaseName());
 
 } // namespace

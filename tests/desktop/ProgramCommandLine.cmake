@@ -31,6 +31,10 @@ expect(0 "^Usage: zenthar \\[OPTION\\]\n.*\n\nExit status:[^\n]*\n[^\n]*\n$" "" 
 expect(2 "^$" "zenthar: unknown option '--foo'; try 'zenthar --help'\n" --foo)
 expect(2 "^$" "zenthar: unknown option '-platform'; try 'zenthar --help'\n" -platform xcb)
 expect(2 "^$" "zenthar: unexpected argument 'file'; try 'zenthar --help'\n" file)
+# Screensaver mode needs X11, and says so before anything else happens.
+expect(1 "^$" "zenthar: screensaver mode needs X11: DISPLAY is not set\n" --root)
+expect(2 "^$" "zenthar: malformed window id 'x' (0x... or decimal); try 'zenthar --help'\n"
+  --window-id x)
 
 if(faults)
   list(JOIN faults "\n" text)

@@ -69,12 +69,15 @@ protected:
         return environment;
     }
 
-    std::unique_ptr<ChildProcess> Start(ChildProcess::Environment changes = {})
+    std::unique_ptr<ChildProcess> Start(ChildProcess::Environment changes = {},
+                                        const std::vector<std::string>& args = {})
     {
         ChildProcess::Environment environment = BaseEnvironment();
         for (const auto& [name, value] : changes)
             environment[name] = value;
-        return ChildProcess::Start({ZENTHAR_EXECUTABLE}, environment);
+        std::vector<std::string> argv{ZENTHAR_EXECUTABLE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return ChildProcess::Start(argv, environment);
     }
 
     // Where the program's main window shows, focused: on X11 the window
@@ -94,9 +97,10 @@ protected:
 
     // Starts the program (program, window) and waits until its focused main
     // window shows the sphere's coloured quads.
-    void StartShowingTheSphere(ChildProcess::Environment changes = {})
+    void StartShowingTheSphere(ChildProcess::Environment changes = {},
+                               const std::vector<std::string>& args = {})
     {
-        program = Start(std::move(changes));
+        program = Start(std::move(changes), args);
         ASSERT_NE(program, nullptr);
         window = MainWindow();
         ASSERT_NE(window, 0u);
@@ -205,6 +209,19 @@ TYPED_TEST(ProgramGuiTest, TypingTheSequenceShowsThePanelAndTypingItAgainHidesIt
     ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
     EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s))
         << "the panel's blue ground is on the screen";
+
+    ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
+    EXPECT_TRUE(this->WaitForFewerThan(IsPanelBlue, 1, 5s));
+
+    ASSERT_NO_FATAL_FAILURE(this->Quit());
+    EXPECT_EQ(this->program->Wait(10s), 0);
+}
+
+TYPED_TEST(ProgramGuiTest, MessageOptionShowsThePanelFromTheStartAndTheSequenceStillHidesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(this->StartShowingTheSphere({}, {"--message"}));
+    EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s))
+        << "the panel's blue ground is on the screen with no key typed";
 
     ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
     EXPECT_TRUE(this->WaitForFewerThan(IsPanelBlue, 1, 5s));

@@ -98,6 +98,11 @@ ChildProcess::~ChildProcess()
     }
 }
 
+bool ChildProcess::Signal(int signalNumber)
+{
+    return Running() && kill(pid, signalNumber) == 0;
+}
+
 bool ChildProcess::Running()
 {
     if (status || pid <= 0)
@@ -108,11 +113,6 @@ bool ChildProcess::Running()
         return false;
     }
     return true;
-}
-
-bool ChildProcess::Signal(int signal)
-{
-    return Running() && kill(pid, signal) == 0;
 }
 
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)

@@ -31,8 +31,8 @@ public:
     // timeout. A program ended by a signal gives 128 + the signal number.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     bool Running();
-    // Sends signal to the program; false if it has already ended.
-    bool Signal(int signal);
+    // Sends the signal while the program runs; false once it has ended.
+    bool Signal(int signalNumber);
 
     std::string Stdout() const;
     std::string Stderr() const;

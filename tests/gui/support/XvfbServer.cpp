@@ -20,7 +20,8 @@ XvfbServer::XvfbServer(pid_t pid, std::string display)
 {
 }
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error)
+std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error, const std::string& screen,
+                                              const std::vector<std::string>& extra)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -28,9 +29,11 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error)
         return nullptr;
     }
     const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> argv{"Xvfb", "-displayfd", fd,  "-noreset", "-nolisten",
+                                  "tcp",  "-screen",    "0", screen};
+    argv.insert(argv.end(), extra.begin(), extra.end());
     const pid_t pid = Fork(
-        {"Xvfb", "-displayfd", fd, "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
-        [&fds] { close(fds[0]); }, error);
+        argv, [&fds] { close(fds[0]); }, error);
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);

@@ -1,0 +1,52 @@
+#include "X11Errors.h"
+
+#include <unistd.h>
+
+namespace {
+
+// Set by the handler, which Xlib calls on the thread that reads the reply.
+// Only the event loop's thread talks to the display.
+int trapped = 0;
+bool trapping = false;
+
+int RecordError(Display*, XErrorEvent* event)
+{
+    if (trapping && trapped == 0)
+        trapped = event->error_code;
+    return 0;
+}
+
+int ConnectionLost(Display*)
+{
+    // Xlib exits after this handler returns; say why, once, and go.
+    static const char kMessage[] = "zenthar: lost the connection to the X server\n";
+    const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+    (void)ignored;
+    _exit(1);
+}
+
+} // namespace
+
+void InstallX11ErrorHandler()
+{
+    XSetErrorHandler(&RecordError);
+    XSetIOErrorHandler(&ConnectionLost);
+}
+
+CX11ErrorTrap::CX11ErrorTrap(Display* display) : display(display)
+{
+    XSync(display, False);
+    trapped = 0;
+    trapping = true;
+}
+
+CX11ErrorTrap::~CX11ErrorTrap()
+{
+    trapping = false;
+}
+
+int CX11ErrorTrap::Sync()
+{
+    XSync(display, False);
+    return trapped;
+}

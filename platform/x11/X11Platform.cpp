@@ -1,0 +1,421 @@
+#include "X11Platform.h"
+
+#include "BackBuffer.h"
+#include "DC.h"
+#include "OpenGLStartup.h"
+#include "Wnd.h"
+
+// Xlib's macros last: Qt's headers and the window code's must not see them.
+#include "X11Errors.h"
+#include "X11Presenter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Depth requests, best first, as in the Qt window.
+const int kDepthFallbacks[] = {32, 24, 16};
+
+std::string WindowName(Window window)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "0x%lx", static_cast<unsigned long>(window));
+    return name;
+}
+
+} // namespace
+
+CX11Platform::CX11Platform(_XDisplay* display, unsigned long window)
+    : display(display), window(window)
+{
+}
+
+CX11Platform::~CX11Platform()
+{
+    presenter.reset();
+    contexts.clear();
+    // Events we asked for on someone else's window stop with our
+    // connection; nothing else of ours is on the server.
+}
+
+std::string CX11Platform::Attach()
+{
+    XWindowAttributes attributes;
+    {
+        CX11ErrorTrap trap(display);
+        const Status got = XGetWindowAttributes(display, window, &attributes);
+        if (trap.Sync() != 0 || got == 0)
+            return "window " + WindowName(window) + " does not exist";
+    }
+    if (attributes.c_class != InputOutput)
+        return "window " + WindowName(window) + " cannot be drawn into (input only)";
+    if (attributes.visual->c_class != TrueColor)
+        return "window " + WindowName(window) + " has no TrueColor visual";
+    width = attributes.width;
+    height = attributes.height;
+
+    // Added to what the window already selects for this connection (none):
+    // other clients' selections on it are their own.
+    {
+        CX11ErrorTrap trap(display);
+        XSelectInput(display, window, StructureNotifyMask | ExposureMask);
+        if (trap.Sync() != 0)
+            return "window " + WindowName(window) + " does not exist";
+    }
+    presenter =
+        std::make_unique<CX11Presenter>(display, window, attributes.visual, attributes.depth);
+    return std::string();
+}
+
+void CX11Platform::Show()
+{
+    if (sink == nullptr)
+        return;
+    sink->OnSize(SIZE_RESTORED, width, height);
+    InvalidateRect(true);
+}
+
+bool CX11Platform::DispatchEvents()
+{
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case ConfigureNotify:
+            if (event.xconfigure.window == window)
+                Resized(event.xconfigure.width, event.xconfigure.height);
+            break;
+        case Expose:
+            if (event.xexpose.window == window && event.xexpose.count == 0)
+                InvalidateRect(false);
+            break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window)
+                destroyed = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return !destroyed;
+}
+
+void CX11Platform::Resized(int newWidth, int newHeight)
+{
+    if (newWidth == width && newHeight == height)
+        return;
+    width = newWidth;
+    height = newHeight;
+    if (sink == nullptr)
+        return;
+    sink->OnSize(SIZE_RESTORED, width, height);
+    if (windowClass.style & (CS_HREDRAW | CS_VREDRAW))
+        InvalidateRect(true);
+}
+
+std::chrono::steady_clock::time_point CX11Platform::NextTimer() const
+{
+    auto next = std::chrono::steady_clock::time_point::max();
+    for (const auto& [id, timer] : timers)
+        next = std::min(next, timer.due);
+    return next;
+}
+
+void CX11Platform::FireDueTimers(std::chrono::steady_clock::time_point now)
+{
+    for (auto& [id, timer] : timers) {
+        if (timer.due > now)
+            continue;
+        // A late tick is one tick, and the next keeps the period from now.
+        timer.due = now + timer.period;
+        if (sink != nullptr)
+            sink->OnTimer(id);
+    }
+}
+
+void CX11Platform::PaintIfInvalid()
+{
+    if (!paintPending || sink == nullptr || destroyed)
+        return;
+    paintPending = false;
+    inPaint = true;
+    sink->OnPaint();
+    inPaint = false;
+}
+
+bool CX11Platform::Fail(Error error)
+{
+    lastError = error;
+    return false;
+}
+
+HDC CX11Platform::WindowDC() const
+{
+    return reinterpret_cast<HDC>(const_cast<CX11Platform*>(this));
+}
+
+bool CX11Platform::ValidDC(HDC hDC)
+{
+    if (sink == nullptr || hDC != WindowDC())
+        return Fail(kErrorInvalidHandle);
+    return true;
+}
+
+CX11Platform::ViewContext* CX11Platform::FindContext(HGLRC hRC)
+{
+    for (const auto& context : contexts) {
+        if (reinterpret_cast<HGLRC>(context.get()) == hRC)
+            return context.get();
+    }
+    return nullptr;
+}
+
+std::string CX11Platform::RegisterWndClass(const WNDCLASSDESC& wndClass)
+{
+    const std::string name = "ZentharWnd:" + std::to_string(wndClass.style);
+    classes[name] = wndClass;
+    return name;
+}
+
+bool CX11Platform::CreateWindowHandle(CWnd& wnd, const CREATESTRUCT& cs)
+{
+    // The window is the one attached; it can be handed to one view once.
+    if (sink != nullptr || presenter == nullptr)
+        return Fail(kErrorInvalidHandle);
+    const auto found = classes.find(cs.lpszClass);
+    windowClass = found != classes.end() ? found->second : WNDCLASSDESC();
+    sink = &wnd;
+    return true;
+}
+
+void CX11Platform::DestroyWindowHandle()
+{
+    // The window is not ours to destroy: the view lets go of it.
+    sink = nullptr;
+    timers.clear();
+    paintPending = false;
+}
+
+bool CX11Platform::HasWindowHandle() const
+{
+    return sink != nullptr;
+}
+
+long CX11Platform::DefWindowProc(WindowMessage, std::uintptr_t)
+{
+    return 0;
+}
+
+HDC CX11Platform::GetDC()
+{
+    return sink == nullptr ? nullptr : WindowDC();
+}
+
+void CX11Platform::ReleaseDC(HDC) {}
+
+HDC CX11Platform::BeginPaint()
+{
+    if (sink == nullptr)
+        return nullptr;
+    if (erasePending) {
+        erasePending = false;
+        CDC dc(*this, WindowDC());
+        sink->OnEraseBkgnd(&dc);
+    }
+    return WindowDC();
+}
+
+void CX11Platform::EndPaint(HDC) {}
+
+int CX11Platform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
+{
+    if (!ValidDC(hDC) || ppfd == nullptr)
+        return 0;
+    if ((ppfd->dwFlags & PFD_SUPPORT_OPENGL) == 0 || ppfd->iPixelType != PFD_TYPE_RGBA) {
+        Fail(kErrorInvalidPixelFormat);
+        return 0;
+    }
+    std::vector<int> depths{ppfd->cDepthBits};
+    for (int fallback : kDepthFallbacks) {
+        if (fallback < ppfd->cDepthBits)
+            depths.push_back(fallback);
+    }
+    for (int wanted : depths) {
+        std::optional<ProbedPixelFormat> probed;
+        if (!COpenGLStartup::Take(wanted, &probed))
+            probed = ProbePixelFormat(wanted);
+        if (probed) {
+            formats.push_back(std::move(*probed));
+            return static_cast<int>(formats.size());
+        }
+    }
+    Fail(OpenGLAvailable() ? kErrorNoDoubleBufferedFormat : kErrorNoOpenGL);
+    return 0;
+}
+
+bool CX11Platform::SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR*)
+{
+    if (!ValidDC(hDC))
+        return false;
+    if (pixelFormat != 0 || iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size()))
+        return Fail(kErrorInvalidPixelFormat);
+    pixelFormat = iPixelFormat;
+    return true;
+}
+
+int CX11Platform::GetPixelFormat(HDC hDC)
+{
+    return ValidDC(hDC) ? pixelFormat : 0;
+}
+
+int CX11Platform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
+                                      PIXELFORMATDESCRIPTOR* ppfd)
+{
+    if (!ValidDC(hDC))
+        return 0;
+    if (iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size())) {
+        Fail(kErrorInvalidPixelFormat);
+        return 0;
+    }
+    if (ppfd != nullptr && nBytes >= sizeof(PIXELFORMATDESCRIPTOR))
+        *ppfd = formats[static_cast<std::size_t>(iPixelFormat - 1)].described;
+    return static_cast<int>(formats.size());
+}
+
+bool CX11Platform::SwapBuffers(HDC hDC)
+{
+    if (!ValidDC(hDC))
+        return false;
+    if (!inPaint)
+        return Fail(kErrorNotPainting);
+    const ViewContext* current = lastMadeCurrent;
+    if (current != nullptr && current->context->IsCurrent())
+        presenter->Present(*current->framebuffer, width, height, PresentRect{0, 0, width, height});
+    return true;
+}
+
+HGLRC CX11Platform::CreateContext(HDC hDC)
+{
+    if (!ValidDC(hDC))
+        return nullptr;
+    if (pixelFormat == 0) {
+        Fail(kErrorInvalidPixelFormat);
+        return nullptr;
+    }
+    ProbedPixelFormat& format = formats[static_cast<std::size_t>(pixelFormat - 1)];
+    auto made = std::make_unique<ViewContext>();
+    made->context = std::move(format.context);
+    made->framebuffer = std::move(format.framebuffer);
+    if (!made->context && !MakeContext(format.depthBits, made->context, made->framebuffer)) {
+        Fail(kErrorContextCreation);
+        return nullptr;
+    }
+    contexts.push_back(std::move(made));
+    return reinterpret_cast<HGLRC>(contexts.back().get());
+}
+
+bool CX11Platform::MakeCurrent(HDC hDC, HGLRC hRC)
+{
+    if (!ValidDC(hDC))
+        return false;
+    ViewContext* context = FindContext(hRC);
+    if (context == nullptr)
+        return Fail(kErrorInvalidHandle);
+    if (!context->context->MakeCurrent())
+        return Fail(kErrorMakeCurrent);
+    backbuffer::Bind(*context->framebuffer, width, height);
+    lastMadeCurrent = context;
+    return true;
+}
+
+bool CX11Platform::ReleaseCurrent()
+{
+    CEglContext::ReleaseCurrent();
+    return true;
+}
+
+bool CX11Platform::DeleteContext(HGLRC hRC)
+{
+    const auto found = std::find_if(contexts.begin(), contexts.end(), [hRC](const auto& context) {
+        return reinterpret_cast<HGLRC>(context.get()) == hRC;
+    });
+    if (found == contexts.end())
+        return Fail(kErrorInvalidHandle);
+    if (lastMadeCurrent == found->get())
+        lastMadeCurrent = nullptr;
+    contexts.erase(found);
+    return true;
+}
+
+HPALETTE CX11Platform::CreatePalette(const LOGPALETTE* pLogPalette)
+{
+    if (pLogPalette == nullptr) {
+        Fail(kErrorInvalidHandle);
+        return nullptr;
+    }
+    auto copy = std::make_unique<LOGPALETTE>(*pLogPalette);
+    const auto hPalette = reinterpret_cast<HPALETTE>(copy.get());
+    palettes[hPalette] = std::move(copy);
+    return hPalette;
+}
+
+HPALETTE CX11Platform::SelectPalette(HDC hDC, HPALETTE hPalette, bool)
+{
+    if (!ValidDC(hDC))
+        return nullptr;
+    const HPALETTE old = selectedPalette;
+    selectedPalette = hPalette;
+    return old;
+}
+
+// Only TrueColor windows are attached: there is no colour map to realize a
+// logical palette in.
+unsigned CX11Platform::RealizePalette(HDC hDC)
+{
+    ValidDC(hDC);
+    return 0;
+}
+
+bool CX11Platform::DeleteObject(HPALETTE hPalette)
+{
+    if (selectedPalette == hPalette)
+        selectedPalette = nullptr;
+    if (palettes.erase(hPalette) == 0)
+        return Fail(kErrorInvalidHandle);
+    return true;
+}
+
+std::uintptr_t CX11Platform::SetTimer(std::uintptr_t nIDEvent, unsigned nElapse)
+{
+    if (sink == nullptr || nIDEvent == 0) {
+        Fail(kErrorNoTimer);
+        return 0;
+    }
+    const std::chrono::milliseconds period(nElapse);
+    timers[nIDEvent] = Timer{period, std::chrono::steady_clock::now() + period};
+    return nIDEvent;
+}
+
+void CX11Platform::InvalidateRect(bool bErase)
+{
+    if (sink == nullptr)
+        return;
+    erasePending = erasePending || bErase;
+    paintPending = true;
+}
+
+bool CX11Platform::IsTraceOn() const
+{
+    return trace.IsOn();
+}
+
+void CX11Platform::Trace(const char*, int, const std::string& text)
+{
+    trace.Line(text);
+}
+
+void CX11Platform::DebugAssertFailed(const char* file, int line)
+{
+    trace.DebugAssertion(file, line);
+}

@@ -1,0 +1,166 @@
+#include "X11Presenter.h"
+
+#include "BackBuffer.h"
+#include "X11Errors.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool HostIsLsbFirst()
+{
+    const std::uint16_t probe = 1;
+    return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
+}
+
+} // namespace
+
+CX11Presenter::CX11Presenter(Display* display, Window window, Visual* visual, int depth)
+    : display(display), window(window), visual(visual), depth(depth)
+{
+    masks.red = visual->red_mask;
+    masks.green = visual->green_mask;
+    masks.blue = visual->blue_mask;
+    shareRefused = XShmQueryExtension(display) == False;
+}
+
+CX11Presenter::~CX11Presenter()
+{
+    Release();
+    if (gc != nullptr)
+        XFreeGC(display, gc);
+}
+
+void CX11Presenter::Release()
+{
+    if (image == nullptr)
+        return;
+    if (shared) {
+        XShmDetach(display, &segment);
+        XSync(display, False);
+        XDestroyImage(image);
+        shmdt(segment.shmaddr);
+    } else {
+        XDestroyImage(image);
+    }
+    image = nullptr;
+    shared = false;
+}
+
+bool CX11Presenter::AllocateShared(int width, int height)
+{
+    image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                            &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (image == nullptr)
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : nullptr;
+    if (address == nullptr || address == reinterpret_cast<void*>(-1)) {
+        if (segment.shmid >= 0)
+            shmctl(segment.shmid, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        image = nullptr;
+        return false;
+    }
+    segment.shmaddr = image->data = static_cast<char*>(address);
+    segment.readOnly = False;
+    int error = 0;
+    {
+        CX11ErrorTrap trap(display);
+        XShmAttach(display, &segment);
+        error = trap.Sync();
+    }
+    // Marked for removal now: it goes when both sides have let go, also if
+    // we are killed.
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (error != 0) {
+        XDestroyImage(image);
+        shmdt(address);
+        image = nullptr;
+        return false;
+    }
+    shared = true;
+    return true;
+}
+
+bool CX11Presenter::Allocate(int width, int height)
+{
+    Release();
+    if (!shareRefused && AllocateShared(width, height))
+        return true;
+    shareRefused = true;
+    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr)
+        return false;
+    image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line),
+                                                 static_cast<std::size_t>(height)));
+    if (image->data == nullptr) {
+        XDestroyImage(image);
+        image = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void CX11Presenter::Fill(const CViewFramebuffer& back, int top, int rows, int width)
+{
+    const bool nativeWords = image->bits_per_pixel == 32 && IsPlainRgb(masks) &&
+                             (image->byte_order == LSBFirst) == HostIsLsbFirst();
+    if (nativeWords) {
+        backbuffer::ReadRows(back, top, rows, width, reinterpret_cast<std::uint8_t*>(image->data),
+                             static_cast<std::size_t>(image->bytes_per_line));
+        return;
+    }
+    staging.resize(static_cast<std::size_t>(width) * rows);
+    backbuffer::ReadRows(back, top, rows, width, reinterpret_cast<std::uint8_t*>(staging.data()),
+                         static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < rows; ++y) {
+        const std::uint32_t* row = staging.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            XPutPixel(image, x, y, ConvertPixel(row[x], masks));
+    }
+}
+
+void CX11Presenter::Present(const CViewFramebuffer& back, int windowWidth, int windowHeight,
+                            const PresentRect& rect)
+{
+    const int width = std::min(windowWidth, backbuffer::Width(back));
+    const int height = std::min(windowHeight, backbuffer::Height(back));
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min(rect.x + rect.width, width);
+    const int bottom = std::min(rect.y + rect.height, height);
+    if (right <= left || bottom <= top)
+        return;
+    const int stripRows = std::min(kStripRows, bottom - top);
+    if (image == nullptr || image->width != width || image->height != stripRows) {
+        if (!Allocate(width, stripRows))
+            return;
+    }
+    if (gc == nullptr)
+        gc = XCreateGC(display, window, 0, nullptr);
+
+    for (int y = top; y < bottom; y += stripRows) {
+        const int rows = std::min(stripRows, bottom - y);
+        Fill(back, y, rows, right);
+        const auto w = static_cast<unsigned>(right - left);
+        if (shared) {
+            XShmPutImage(display, window, gc, image, left, 0, left, y, w,
+                         static_cast<unsigned>(rows), False);
+            // The server reads a shared image after the call returns: the
+            // next strip must not be written into it before this one is
+            // on screen.
+            XSync(display, False);
+        } else {
+            XPutImage(display, window, gc, image, left, 0, left, y, w, static_cast<unsigned>(rows));
+        }
+    }
+    XFlush(display);
+}

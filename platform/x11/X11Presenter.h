@@ -1,0 +1,61 @@
+#pragma once
+
+#include "PixelConversion.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <vector>
+
+class CViewFramebuffer;
+
+// A rectangle of the window, in pixels from its top left corner.
+struct PresentRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Puts the back buffer's picture on an X window of any TrueColor visual:
+// read into an image of the window's visual and depth, then sent with
+// MIT-SHM (no copy through the socket) or, where the server cannot share
+// memory with us (a remote display), with a plain PutImage. The image is a
+// strip of the window's width and at most kStripRows rows, sent strip by
+// strip: a whole-window image would hold a third copy of every frame (after
+// the back buffer and the server's own), 5 MiB on a 1280 x 1024 screen.
+class CX11Presenter {
+public:
+    CX11Presenter(Display* display, Window window, Visual* visual, int depth);
+    ~CX11Presenter();
+    CX11Presenter(const CX11Presenter&) = delete;
+    CX11Presenter& operator=(const CX11Presenter&) = delete;
+
+    // Puts the part rect of the back buffer (current context's) at the same
+    // place of the window, which is windowWidth x windowHeight. Only what
+    // both the buffer and the window hold is sent.
+    void Present(const CViewFramebuffer& back, int windowWidth, int windowHeight,
+                 const PresentRect& rect);
+    static constexpr int kStripRows = 64;
+
+private:
+    bool Allocate(int width, int height);
+    bool AllocateShared(int width, int height);
+    void Release();
+    void Fill(const CViewFramebuffer& back, int top, int rows, int width);
+
+    Display* display;
+    Window window;
+    Visual* visual;
+    int depth;
+    ChannelMasks masks;
+    GC gc = nullptr;
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    bool shared = false;
+    // Refused once, never asked again.
+    bool shareRefused = false;
+    // For visuals whose pixels are not 0x00RRGGBB words: read here, then
+    // converted into the image.
+    std::vector<std::uint32_t> staging;
+};

@@ -1,0 +1,126 @@
+#include "ScreensaverApp.h"
+
+#include "ChildView.h"
+#include "OpenGLStartup.h"
+#include "PixelFormatRequest.h"
+#include "StopSignals.h"
+#include "WindowId.h"
+#include "X11EventLoop.h"
+#include "X11Platform.h"
+#include "demoscene/GLDemoScene.h"
+#include "demoscene/SceneWarmUp.h"
+
+// Xlib's macros last: the headers above must not see them.
+#include "X11Errors.h"
+
+#include <X11/Xlib.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+int Fault(int status, const std::string& cause)
+{
+    std::fprintf(stderr, "zenthar: %s\n", cause.c_str());
+    std::fflush(stderr);
+    return status;
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string ViewFailureCause(std::uint32_t error)
+{
+    switch (error) {
+    case CX11Platform::kErrorNoOpenGL:
+        return "no usable OpenGL context: OpenGL is not available";
+    case CX11Platform::kErrorNoDoubleBufferedFormat:
+        return "no usable OpenGL context: no double-buffered RGBA pixel format";
+    case CX11Platform::kErrorContextCreation:
+        return "no usable OpenGL context: the rendering context cannot be created";
+    default: {
+        char code[16];
+        std::snprintf(code, sizeof(code), "%#x", error);
+        return std::string("the OpenGL view cannot be created (error ") + code + ")";
+    }
+    }
+}
+
+// Everything that needs the display open, and closes nothing of it.
+int RunOnDisplay(Display* display, Window window, bool message, int stopFd)
+{
+    CX11Platform platform(display, window);
+    const std::string unusable = platform.Attach();
+    if (!unusable.empty())
+        return Fault(1, unusable);
+
+    CChildView view(platform);
+    if (!view.Create(WS_CHILD | WS_VISIBLE))
+        return Fault(1, ViewFailureCause(platform.GetLastError()));
+    if (message && view.GetScene() != nullptr)
+        view.GetScene()->ToggleMessage();
+
+    platform.Show();
+    RunX11EventLoop(display, platform, stopFd);
+    view.DestroyWindow();
+    return 0;
+}
+
+} // namespace
+
+int RunScreensaver(const ProgramOptions& options)
+{
+    // Before anything slow: a daemon may stop us while we start, and that
+    // must end as cleanly as any later stop. The pipe keeps the signal until
+    // the event loop reads it.
+    CStopSignals stop;
+
+    std::optional<unsigned long> window;
+    if (options.target == ProgramOptions::Target::WindowId) {
+        window = options.windowId;
+    } else {
+        const std::string named = Environment("XSCREENSAVER_WINDOW");
+        if (!named.empty()) {
+            window = ParseWindowId(named);
+            if (!window)
+                return Fault(kExitUsage,
+                             "malformed XSCREENSAVER_WINDOW '" + named + "' (0x... or decimal)");
+        }
+    }
+
+    const std::string displayName = Environment("DISPLAY");
+    if (displayName.empty()) {
+        const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
+        return Fault(1, wayland ? "screensaver mode needs X11, and this Wayland session has no X "
+                                  "display (DISPLAY is not set)"
+                                : "screensaver mode needs X11: DISPLAY is not set");
+    }
+
+    // Mesa loads its driver while we connect and look at the window.
+    COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr)
+        return Fault(1, "cannot open display \"" + displayName + "\"");
+    InstallX11ErrorHandler();
+    const Window target = window ? static_cast<Window>(*window) : DefaultRootWindow(display);
+
+    const int status = RunOnDisplay(display, target, options.message, stop.Fd());
+#if defined(__SANITIZE_ADDRESS__)
+    // As in the window mode: check while Mesa's driver is still loaded.
+    __lsan_do_leak_check();
+#endif
+    XCloseDisplay(display);
+    return status;
+}

@@ -1,0 +1,52 @@
+#include "StopSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iterator>
+
+namespace {
+
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int writeEnd = -1;
+struct sigaction previous[std::size(kSignals)];
+
+void Stop(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already says the same.
+    const ssize_t ignored = write(writeEnd, &byte, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+} // namespace
+
+CStopSignals::CStopSignals()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    struct sigaction action {};
+    action.sa_handler = &Stop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &action, &previous[i]);
+}
+
+CStopSignals::~CStopSignals()
+{
+    if (readEnd < 0)
+        return;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &previous[i], nullptr);
+    close(readEnd);
+    close(writeEnd);
+    writeEnd = -1;
+}

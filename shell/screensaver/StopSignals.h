@@ -1,0 +1,21 @@
+#pragma once
+
+// SIGTERM, SIGINT and SIGHUP as a readable descriptor: a screensaver daemon
+// ends its hack with a signal, and the hack must then stop like one that was
+// closed (status 0, nothing left behind), not die. The handler only writes a
+// byte to a pipe, so it is safe on whichever thread the signal lands on
+// (Mesa runs threads of its own). Installed for the process; restored on
+// destruction.
+class CStopSignals {
+public:
+    CStopSignals();
+    ~CStopSignals();
+    CStopSignals(const CStopSignals&) = delete;
+    CStopSignals& operator=(const CStopSignals&) = delete;
+
+    // Readable once a signal came; -1 when the pipe could not be made.
+    int Fd() const { return readEnd; }
+
+private:
+    int readEnd = -1;
+};

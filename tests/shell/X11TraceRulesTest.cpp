@@ -1,0 +1,43 @@
+// Screensaver mode loads no Qt, yet its trace must switch on exactly when
+// QT_LOGGING_RULES switches on the window's: the same "zenthar.view" debug
+// category, the last matching rule winning, wildcards at either end of a
+// name, and rules for other levels or other categories changing nothing.
+
+#include "NamedCase.h"
+#include "X11Trace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case : NamedCase {
+    std::string rules;
+    bool on;
+};
+
+class X11TraceRulesTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(X11TraceRulesTest, SwitchesTheViewCategoryAsQtWould)
+{
+    EXPECT_EQ(CX11Trace::DebugEnabled(GetParam().rules, "zenthar.view"), GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, X11TraceRulesTest,
+    ::testing::Values(
+        Case{{"None"}, "", false}, Case{{"ExactDebug"}, "zenthar.view.debug=true", true},
+        Case{{"AllLevels"}, "zenthar.view=true", true},
+        Case{{"TrailingWildcard"}, "zenthar.*.debug=true", true},
+        Case{{"LeadingWildcard"}, "*.view.debug=true", true},
+        Case{{"BothWildcards"}, "*thar.vi*=true", true}, Case{{"Everything"}, "*.debug=true", true},
+        Case{{"OtherCategory"}, "zenthar.frame.debug=true", false},
+        Case{{"WarningLevelOnly"}, "zenthar.view.warning=true", false},
+        Case{{"LastRuleWins"}, "zenthar.*.debug=true;zenthar.view.debug=false", false},
+        Case{{"LaterRuleSwitchesBackOn"}, "*=false\nzenthar.view.debug=true", true},
+        Case{{"SpacesAround"}, "  zenthar.view.debug = true ; ", true},
+        Case{{"NotABoolean"}, "zenthar.view.debug=yes", false},
+        Case{{"NoEquals"}, "zenthar.view.debug", false},
+        Case{{"PrefixIsNotAMatch"}, "zenthar.vie.debug=true", false}),
+    CaseName());
+
+} // namespace
