@@ -5,7 +5,9 @@
 // leave no window of ours. The daemon refuses to run as root, so under root
 // it runs as the user nobody, with a home of its own in the test's folder.
 // A small shell wrapper between the daemon and the program keeps the exit
-// status, which only the daemon could otherwise see.
+// status, which only the daemon could otherwise see. The daemon's user may
+// not reach the build tree (a clone under /root): the programs and the
+// sanitizer's suppression files go into the test's folder first.
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +43,26 @@ done
 echo "$status" >"$0.status.new" && mv "$0.status.new" "$0.status"
 )";
 
+// Copies what an option list such as "a=1:suppressions=/x/y.supp" names as
+// suppression files into folder, and gives the list naming the copies.
+std::string WithCopiedSuppressions(const std::string& options, const std::string& folder)
+{
+    static int copies = 0;
+    std::string result;
+    std::istringstream items(options);
+    for (std::string item; std::getline(items, item, ':');) {
+        const std::string key = "suppressions=";
+        if (item.rfind(key, 0) == 0 && std::filesystem::exists(item.substr(key.size()))) {
+            const std::string copy = folder + "/suppressions-" + std::to_string(++copies);
+            std::filesystem::copy_file(item.substr(key.size()), copy);
+            chmod(copy.c_str(), 0644);
+            item = key + copy;
+        }
+        result += (result.empty() ? "" : ":") + item;
+    }
+    return result;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path);
@@ -58,13 +81,19 @@ protected:
 
         home = folder.File("home");
         std::filesystem::create_directory(home);
+        // zenthar finds zenthar-window beside itself.
+        const std::filesystem::path built(ZENTHAR_EXECUTABLE);
+        const std::string program = folder.File("zenthar");
+        for (const char* name : {"zenthar", "zenthar-window"})
+            std::filesystem::copy_file(built.parent_path() / name, folder.File(name));
+
         wrapper = home + "/hack.sh";
         std::ofstream(wrapper) << kWrapper;
         std::ofstream(home + "/.xscreensaver")
             << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nfade: False\n"
                "unfade: False\nsplash: False\n"
                "programs: "
-            << wrapper << " " << ZENTHAR_EXECUTABLE << " --root \\n\n";
+            << wrapper << " " << program << " --root \\n\n";
         chmod(folder.Path().c_str(), 0755);
         chmod(wrapper.c_str(), 0755);
         if (geteuid() == 0) {
@@ -105,6 +134,15 @@ protected:
         full.insert(full.end(), {"env", "HOME=" + home});
         full.insert(full.end(), argv.begin(), argv.end());
         ChildProcess::Environment environment = display->Environment();
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            const auto set = environment.find(name);
+            const char* inherited = std::getenv(name);
+            const std::string options = set != environment.end() && set->second ? *set->second
+                                        : inherited != nullptr                  ? inherited
+                                                                                : "";
+            if (!options.empty())
+                environment[name] = WithCopiedSuppressions(options, folder.Path());
+        }
         // Root's runtime folder is closed to nobody; the daemon needs none.
         environment["XDG_RUNTIME_DIR"] = std::nullopt;
         environment["XSCREENSAVER_WINDOW"] = std::nullopt;
