@@ -12,8 +12,9 @@ const char* const kUsage =
     "Show the Zenthar demo in a window: a lit sphere of coloured tiles that come\n"
     "loose one by one, fly off tumbling and fly back, over and over.\n"
     "\n"
-    "  -h, --help     print this help and exit\n"
-    "  -V, --version  print the version and exit\n"
+    "  -h, --help        print this help and exit\n"
+    "  -V, --version     print the version and exit\n"
+    "      --fullscreen  start full screen (F11 toggles it, Esc leaves it)\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
     "\n"
@@ -38,20 +39,22 @@ std::string Shown(const std::string& arg)
     return shown;
 }
 
-// "--help=..." or "--version=...".
+// "--help=...", "--version=..." or "--fullscreen=...".
 bool TakesNoValue(const std::string& arg)
 {
     const std::string name = arg.substr(0, arg.find('='));
-    return name.size() < arg.size() && (name == "--help" || name == "--version");
+    return name.size() < arg.size() &&
+           (name == "--help" || name == "--version" || name == "--fullscreen");
 }
 
 } // namespace
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                     std::ostream& err)
+                                     std::ostream& err, bool* fullScreen)
 {
     bool help = false;
     bool version = false;
+    bool full = false;
     bool optionsEnd = false;
     for (const std::string& arg : args) {
         std::string fault;
@@ -61,6 +64,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             help = true;
         else if (!optionsEnd && (arg == "--version" || arg == "-V"))
             version = true;
+        else if (!optionsEnd && arg == "--fullscreen")
+            full = true;
         else if (!optionsEnd && TakesNoValue(arg))
             fault = "option '" + arg.substr(0, arg.find('=')) + "' takes no value";
         else if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
@@ -77,7 +82,10 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         out << kUsage;
     else if (version)
         out << "zenthar " ZENTHAR_VERSION "\n";
-    else
+    else {
+        if (fullScreen != nullptr)
+            *fullScreen = full;
         return std::nullopt;
+    }
     return 0;
 }

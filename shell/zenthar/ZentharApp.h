@@ -19,6 +19,9 @@ public:
     // line on stderr and status 1.
     int Run(int argc, char** argv);
 
+    // Whether InitInstance shows the frame full screen.
+    void StartFullScreen(bool on) { startFullScreen = on; }
+
     // Makes and shows the main frame; false (with the cause on stderr) when
     // it cannot be made.
     bool InitInstance();
@@ -34,6 +37,7 @@ private:
     // exit() must leave both alone. The frame goes first.
     std::unique_ptr<QApplication> application;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    bool startFullScreen = false;
 };
 
 // One line on stderr naming the program and the cause.

@@ -10,8 +10,10 @@ int main(int argc, char** argv)
 {
     // Before anything looks for a display: --help and --version answer
     // anywhere, and no argument reaches Qt.
-    const std::optional<int> answered = AnswerCommandLine(
-        std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout, std::cerr);
+    bool fullScreen = false;
+    const std::optional<int> answered =
+        AnswerCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+                          std::cout, std::cerr, &fullScreen);
     if (answered)
         return *answered;
 
@@ -19,5 +21,6 @@ int main(int argc, char** argv)
     // fatal assertion calls exit() from inside an event handler, and static
     // destructors must not tear down windows against a half-dead Qt.
     CZentharApp theApp;
+    theApp.StartFullScreen(fullScreen);
     return theApp.Run(argc, argv);
 }

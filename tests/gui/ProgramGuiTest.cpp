@@ -69,12 +69,15 @@ protected:
         return environment;
     }
 
-    std::unique_ptr<ChildProcess> Start(ChildProcess::Environment changes = {})
+    std::unique_ptr<ChildProcess> Start(ChildProcess::Environment changes = {},
+                                        const std::vector<std::string>& args = {})
     {
         ChildProcess::Environment environment = BaseEnvironment();
         for (const auto& [name, value] : changes)
             environment[name] = value;
-        return ChildProcess::Start({ZENTHAR_EXECUTABLE}, environment);
+        std::vector<std::string> command{ZENTHAR_EXECUTABLE};
+        command.insert(command.end(), args.begin(), args.end());
+        return ChildProcess::Start(command, environment);
     }
 
     // Where the program's main window shows, focused: on X11 the window
@@ -300,6 +303,41 @@ TYPED_TEST(ProgramGuiTest, ViewTracesItsStepsAsOnEveryDisplaySystem)
                       counts["zenthar.view: CChildView::OnTimer"] +
                       counts["zenthar.view: CChildView::OnDestroy"];
     EXPECT_EQ(known, static_cast<int>(lines.size())) << this->program->Stderr();
+}
+
+TYPED_TEST(ProgramGuiTest, FullScreenOptionShowsTheSceneAloneUntilEsc)
+{
+    this->program = this->Start({}, {"--fullscreen"});
+    ASSERT_NE(this->program, nullptr);
+    this->window = this->MainWindow();
+    ASSERT_NE(this->window, 0u);
+    const WindowRect screen = this->Screen().Rect(this->window);
+    if (TestFixture::kKind == DisplayKind::X11) {
+        const WindowRect root = this->Screen().RootRect();
+        EXPECT_EQ(screen.width, root.width);
+        EXPECT_EQ(screen.height, root.height);
+    }
+
+    EXPECT_TRUE(this->WaitForMoreThan(IsSphereColour, 500, 10s));
+    EXPECT_TRUE(this->WaitForFewerThan(IsWindowGrey, 1, 5s)) << "no menu bar or status bar";
+    EXPECT_GT(this->CountOnScreen(IsSceneBlack), screen.width * screen.height / 2);
+
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    if (TestFixture::kKind == DisplayKind::X11) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        WindowRect rect;
+        while ((rect = this->Screen().Rect(this->window)).width != 640 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(rect.width, 640);
+        EXPECT_EQ(rect.height, 480);
+    }
+    // Menu bar and status bar, a good 600 x 40 pixels of them.
+    EXPECT_TRUE(this->WaitForMoreThan(IsWindowGrey, 20000, 5s));
+
+    ASSERT_NO_FATAL_FAILURE(this->Quit());
+    EXPECT_EQ(this->program->Wait(10s), 0);
+    EXPECT_EQ(this->program->Stderr(), "");
 }
 
 // What only X11 shows or only its plug-in can be made to do.
