@@ -2,7 +2,8 @@
 // manager, or with --wayland on a Weston compositor in it, driven with real
 // key presses and pointer motion: F11 and Esc, what the screen shows
 // meanwhile, the frame's accelerators and the key sequence, the resting
-// pointer, and the frame coming back as it was.
+// pointer, and the frame coming back as it was. Also how the frame tells
+// whether a window manager will make it full screen or it must do so itself.
 
 #include "FullScreen.h"
 #include "MainFrm.h"
@@ -10,6 +11,7 @@
 #include "QtOnXvfb.h"
 #include "Resources.h"
 #include "StatusBar.h"
+#include "WindowManagerCheck.h"
 #include "Xdotool.h"
 #include "demoscene/GLDemoScene.h"
 
@@ -21,8 +23,13 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+// Xlib last: its macros (None, Bool, Status, ...) clash with Qt and gtest.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 
@@ -267,5 +274,76 @@ TEST_F(FullScreenGuiTest, PointerHidesOverTheViewAtRestAndShowsWhenItMoves)
     EXPECT_FALSE(hidden());
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
+
+// What a window manager announces on the root window, as the frame finds it.
+enum class Announced { Nothing, GoneManager, ManagerWithoutFullScreen, ManagerWithFullScreen };
+
+struct Announcement : NamedCase {
+    Announced announced;
+    bool doesFullScreen;
+};
+
+class WindowManagerCheckGuiTest : public ::testing::TestWithParam<Announcement> {
+protected:
+    void SetUp() override
+    {
+        display = XOpenDisplay(std::getenv("DISPLAY"));
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override
+    {
+        const Window root = DefaultRootWindow(display);
+        XDeleteProperty(display, root, Named("_NET_SUPPORTING_WM_CHECK"));
+        XDeleteProperty(display, root, Named("_NET_SUPPORTED"));
+        XCloseDisplay(display);
+    }
+
+    Atom Named(const char* name) { return XInternAtom(display, name, False); }
+
+    // As a window manager does: a check window that names itself, named by
+    // the root, and the root's list of what the manager supports.
+    void Announce(Announced announced)
+    {
+        if (announced == Announced::Nothing)
+            return;
+        const Window root = DefaultRootWindow(display);
+        Window check = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+        XChangeProperty(display, check, Named("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+        XChangeProperty(display, root, Named("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+        std::vector<Atom> supported{Named("_NET_WM_STATE"), Named("_NET_SUPPORTING_WM_CHECK")};
+        if (announced != Announced::ManagerWithoutFullScreen)
+            supported.push_back(Named("_NET_WM_STATE_FULLSCREEN"));
+        XChangeProperty(display, root, Named("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(supported.data()),
+                        static_cast<int>(supported.size()));
+        // A manager that has gone leaves the root's properties behind.
+        if (announced == Announced::GoneManager)
+            XDestroyWindow(display, check);
+        XSync(display, False);
+    }
+
+    Display* display = nullptr;
+};
+
+TEST_P(WindowManagerCheckGuiTest, TellsWhetherTheWindowSystemMakesTheFrameFullScreen)
+{
+    Announce(GetParam().announced);
+
+    // A Wayland compositor does it whatever the X server's root says.
+    const bool expected = QtOnXvfb::Kind() == DisplayKind::Wayland || GetParam().doesFullScreen;
+    EXPECT_EQ(WindowSystemDoesFullScreen(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, WindowManagerCheckGuiTest,
+                         ::testing::Values(Announcement{"Nothing", Announced::Nothing, false},
+                                           Announcement{"GoneManager", Announced::GoneManager,
+                                                        false},
+                                           Announcement{"ManagerWithoutFullScreen",
+                                                        Announced::ManagerWithoutFullScreen, false},
+                                           Announcement{"ManagerWithFullScreen",
+                                                        Announced::ManagerWithFullScreen, true}),
+                         CaseName());
 
 } // namespace
