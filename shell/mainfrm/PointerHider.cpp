@@ -13,7 +13,7 @@ CPointerHider::CPointerHider(QWidget* widget, std::chrono::milliseconds delay) :
 
 void CPointerHider::Start()
 {
-    if (active)
+    if (active || widget.isNull())
         return;
     active = true;
     // Without tracking the widget hears of motion only while a button is held.
@@ -29,12 +29,13 @@ void CPointerHider::Stop()
     active = false;
     rest.stop();
     Show();
-    widget->setMouseTracking(hadTracking);
+    if (!widget.isNull())
+        widget->setMouseTracking(hadTracking);
 }
 
 void CPointerHider::Hide()
 {
-    if (!active || hidden)
+    if (!active || hidden || widget.isNull())
         return;
     hidden = true;
     hadCursor = widget->testAttribute(Qt::WA_SetCursor);
@@ -47,6 +48,8 @@ void CPointerHider::Show()
     if (!hidden)
         return;
     hidden = false;
+    if (widget.isNull())
+        return;
     if (hadCursor)
         widget->setCursor(cursor);
     else

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -26,7 +27,8 @@ private:
     void Hide();
     void Show();
 
-    QWidget* widget;
+    // The view's window goes before the frame does, when the frame closes.
+    QPointer<QWidget> widget;
     QTimer rest;
     bool active = false;
     bool hidden = false;

@@ -275,6 +275,18 @@ TEST_F(FullScreenGuiTest, PointerHidesOverTheViewAtRestAndShowsWhenItMoves)
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
 
+// The view's window goes when the frame closes, the frame object later: the
+// pointer's rest must not reach for the window in between.
+TEST_F(FullScreenGuiTest, ClosingInFullScreenWhileThePointerRests)
+{
+    ASSERT_TRUE(GoFullScreen());
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(frame->GetViewWidget(), nullptr);
+
+    Pump(CFullScreen::kPointerRest + 500ms);
+    EXPECT_FALSE(frame->GetFullScreen()->IsPointerHidden());
+}
+
 // What a window manager announces on the root window, as the frame finds it.
 enum class Announced { Nothing, GoneManager, ManagerWithoutFullScreen, ManagerWithFullScreen };
 
