@@ -243,9 +243,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, FullScreenLeaveGuiTest,
 TEST_F(FullScreenGuiTest, PointerHidesOverTheViewAtRestAndShowsWhenItMoves)
 {
     QWidget* view = frame->GetViewWidget();
+    // Where the pointer rests: on the scene's black ground, off the sphere.
+    int x = screen.x + screen.width / 5;
+    int y = screen.y + screen.height / 5;
+    // On X11 the server also tells whether the pointer's picture shows. The
+    // nested Weston gives a surface that appears under a resting pointer the
+    // pointer only now and then, so there the test takes the view's word.
+    const auto onScreen = [] {
+        return QtOnXvfb::Kind() != DisplayKind::X11 || QtOnXvfb::Screen().PointerShows();
+    };
+    const auto offScreen = [] {
+        return QtOnXvfb::Kind() != DisplayKind::X11 || !QtOnXvfb::Screen().PointerShows();
+    };
     const auto hidden = [&] {
         return frame->GetFullScreen()->IsPointerHidden() &&
-               view->cursor().shape() == Qt::BlankCursor;
+               view->cursor().shape() == Qt::BlankCursor && offScreen();
+    };
+    const auto shown = [&] {
+        return !frame->GetFullScreen()->IsPointerHidden() &&
+               view->cursor().shape() == Qt::ArrowCursor && onScreen();
     };
     // Not in a window: there it stays, however long it rests over the view.
     // Only X11 tells a client where its window is.
@@ -254,24 +270,29 @@ TEST_F(FullScreenGuiTest, PointerHidesOverTheViewAtRestAndShowsWhenItMoves)
         QtOnXvfb::Screen().MovePointer(middle.x(), middle.y());
         ASSERT_TRUE(WaitUntil([&] { return view->underMouse(); }, 3s));
         Pump(CFullScreen::kPointerRest + 500ms);
-        EXPECT_FALSE(hidden());
+        EXPECT_TRUE(shown());
     }
 
     ASSERT_TRUE(GoFullScreen());
-    const int x = screen.x + screen.width / 2;
-    const int y = screen.y + screen.height / 2;
     QtOnXvfb::Screen().MovePointer(x, y);
-    EXPECT_FALSE(hidden()) << "not at once";
+    EXPECT_TRUE(WaitUntil(shown, 1s)) << "not at once";
     EXPECT_TRUE(WaitUntil(hidden, CFullScreen::kPointerRest + 2s));
 
-    QtOnXvfb::Screen().MovePointer(x + 20, y + 10);
-    EXPECT_TRUE(WaitUntil([&] { return !hidden(); }, 3s));
-    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    // Moved, it shows. The nested compositor now and then passes a first
+    // move on late, so it moves on a little until it shows.
+    bool moved = false;
+    for (int step = 0; step < 5 && !moved; ++step) {
+        x += 8;
+        y += 4;
+        QtOnXvfb::Screen().MovePointer(x, y);
+        moved = WaitUntil(shown, 600ms);
+    }
+    EXPECT_TRUE(moved);
     // At rest again, hidden again; leaving full screen shows it.
     EXPECT_TRUE(WaitUntil(hidden, CFullScreen::kPointerRest + 2s));
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
     EXPECT_TRUE(WaitUntil([&] { return !frame->isFullScreen(); }, 5s));
-    EXPECT_FALSE(hidden());
+    EXPECT_FALSE(frame->GetFullScreen()->IsPointerHidden());
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
 
