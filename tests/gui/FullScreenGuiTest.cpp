@@ -161,9 +161,11 @@ TEST_F(FullScreenGuiTest, F11MakesTheWholeScreenTheView)
     EXPECT_FALSE(frame->GetStatusBar()->isVisible());
     EXPECT_EQ(frame->GetViewWidget()->size(), frame->size()) << "the view is all there is";
     int chrome = -1;
-    EXPECT_TRUE(WaitUntil([&] { return (chrome = ChromeAtTheEdges()) == 0; }, 3s))
+    // The first frame at the screen's size takes a while in software, the
+    // more so under the sanitizers.
+    EXPECT_TRUE(WaitUntil([&] { return (chrome = ChromeAtTheEdges()) == 0; }, 10s))
         << chrome << " pixels of chrome at the screen's edges";
-    EXPECT_TRUE(WaitUntil([&] { return SphereInTheMiddle() > 500; }, 3s))
+    EXPECT_TRUE(WaitUntil([&] { return SphereInTheMiddle() > 500; }, 10s))
         << "the sphere in the middle of the screen";
     EXPECT_GT(QtOnXvfb::Screen().Grab(screen).Count(IsSceneBlack), screen.width * screen.height / 2)
         << "the scene's black ground fills the screen";
