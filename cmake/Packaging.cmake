@@ -4,7 +4,7 @@
 set(CPACK_PACKAGE_NAME zenthar)
 set(CPACK_PACKAGE_VENDOR "The Zenthar developers")
 set(CPACK_PACKAGE_CONTACT "The Zenthar developers <zenthar@users.noreply.github.com>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/zenthar/zenthar")
+# No Homepage field: the project has no web page of its own to point at yet.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated OpenGL scene of a sphere that comes apart")
 set(CPACK_PACKAGE_DESCRIPTION
   "Zenthar shows an animated OpenGL scene in one window: a lit sphere of 98

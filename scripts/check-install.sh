@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks what a user installs: installs the build (./build, or the folder
 # given) into a scratch prefix, runs the desktop ecosystem's own validators on
-# the desktop entry, the AppStream metainfo and the manual pages (any warning
-# fails), starts the installed program from its desktop entry on a private
-# Xvfb, and builds and inspects the Debian package. Installs what it needs.
+# the desktop entry, the AppStream metainfo, the manual pages and the
+# screensaver hack's settings (any warning fails), starts the installed
+# program from its desktop entry on a private Xvfb, and builds the Debian
+# package, inspects it and runs lintian on it. Installs what it needs.
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -40,11 +41,20 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 share="$prefix/share"
 desktop="$share/applications/$app_id.desktop"
 metainfo="$share/metainfo/$app_id.metainfo.xml"
+hack_xml="$share/xscreensaver/config/zenthar.xml"
+hack="$prefix/libexec/xscreensaver/zenthar"
 for file in "$prefix/bin/zenthar" "$prefix/bin/zenthar-frames" "$desktop" "$metainfo" \
-    "$share/man/man1/zenthar.1" "$share/man/man1/zenthar-frames.1" \
+    "$share/man/man1/zenthar.1.gz" "$share/man/man1/zenthar-frames.1.gz" \
+    "$share/doc/zenthar/copyright" "$share/doc/zenthar/changelog.gz" "$hack_xml" \
     "$share/icons/hicolor/scalable/apps/$app_id.svg"; do
     [ -f "$file" ] || fail "not installed: $file"
 done
+# The daemon runs hacks from its own folder: a link there, relative so that
+# it holds wherever the tree goes.
+[ -L "$hack" ] || fail "not a link: $hack"
+case "$(readlink "$hack")" in /*) fail "$hack links to an absolute path" ;; esac
+[ "$(readlink -f "$hack")" = "$(readlink -f "$prefix/bin/zenthar")" ] ||
+    fail "$hack does not lead to the program"
 for size in 16 32 48 64 128 256; do
     png="$share/icons/hicolor/${size}x$size/apps/$app_id.png"
     [ -f "$png" ] || fail "not installed: $png"
@@ -68,10 +78,32 @@ appstreamcli validate --no-net --strict "$metainfo" >"$work/appstream.log" 2>&1 
     fail "appstreamcli validate: $(cat "$work/appstream.log")"
 appstreamcli validate-tree --no-net --strict "$work" >"$work/appstream.log" 2>&1 ||
     fail "appstreamcli validate-tree: $(cat "$work/appstream.log")"
-for page in "$share"/man/man1/*.1; do
+for page in "$share"/man/man1/*.1.gz; do
     quiet mandoc -T lint -W all "$page"
     quiet man_lint "$page"
 done
+# The hack's settings as xscreensaver reads them: well-formed, the hack's own
+# name (the settings dialog matches the file to the program by it), a label,
+# the option that draws on the screensaver's window, a description, and the
+# one setting with the option it adds.
+quiet xmllint --noout "$hack_xml"
+xpath() {
+    xmllint --xpath "$1" "$hack_xml" 2>/dev/null || true
+}
+[ "$(xpath 'string(/screensaver/@name)')" = zenthar ] || fail "$hack_xml: name is not zenthar"
+[ -n "$(xpath 'string(/screensaver/@_label)')" ] || fail "$hack_xml: no label"
+[ "$(xpath 'string(/screensaver/@gl)')" = yes ] || fail "$hack_xml: not marked as OpenGL"
+[ "$(xpath 'count(/screensaver/command)')" = 1 ] || fail "$hack_xml: not one command"
+[ "$(xpath 'string(/screensaver/command/@arg)')" = --root ] ||
+    fail "$hack_xml: the command does not draw on the screensaver's window (--root)"
+[ "$(xpath 'string(/screensaver/boolean[@id="message"]/@arg-set)')" = --message ] ||
+    fail "$hack_xml: no setting that adds --message"
+[ "$(xpath 'string(/screensaver/boolean[@id="message"]/@_label)')" = "Show the message panel" ] ||
+    fail "$hack_xml: the message setting's label"
+[ -n "$(xpath 'normalize-space(/screensaver/_description)')" ] || fail "$hack_xml: no description"
+# Nothing the dialog would not know: only the elements and attributes it reads.
+unknown=$(xpath '//*[not(self::screensaver or self::command or self::boolean or self::_description)]')
+[ -z "$unknown" ] || fail "$hack_xml: elements xscreensaver does not read: $unknown"
 
 echo "== installed programs"
 version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
@@ -131,7 +163,8 @@ dpkg-deb --field "$deb" Package Version Section Homepage Depends | tee "$work/fi
 grep -qx 'Package: zenthar' "$work/fields" || fail "package name"
 grep -qx "Version: $version" "$work/fields" || fail "package version"
 grep -qx 'Section: graphics' "$work/fields" || fail "package section"
-grep -q '^Homepage: https://' "$work/fields" || fail "package homepage"
+# The project has no web page of its own yet: no address that leads nowhere.
+! grep -q '^Homepage:' "$work/fields" || fail "package homepage: $(grep '^Homepage:' "$work/fields")"
 sed -n 's/^Depends: //p' "$work/fields" | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$work/depends"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libglu1-mesa libegl1 libegl-mesa0 libgl1-mesa-dri \
     libpng16-16 libc6; do
@@ -140,7 +173,7 @@ done
 # OpenGL itself: the vendor-neutral libOpenGL, or the older libGL.
 grep -qx -e libopengl0 -e libgl1 "$work/depends" || fail "Depends lacks an OpenGL library"
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
-(cd "$work" && find usr -type f) | sed 's|^|/|' | sort >"$work/installed"
+(cd "$work" && find usr -type f -o -type l) | sed 's|^|/|' | sort >"$work/installed"
 while read -r file; do
     grep -qx "$file" "$work/contents" || fail "$file is not in the package"
 done <"$work/installed"
@@ -148,4 +181,8 @@ done <"$work/installed"
     fail "the package holds other files than the install tree: $(grep -v '/$' "$work/contents")"
 apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 ||
     fail "apt-get cannot install the package: $(cat "$work/apt.log")"
+# Errors and warnings fail; lintian's notes on running as root go to stderr.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>"$work/lintian.err" ||
+    fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
+! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian: $(cat "$work/lintian.log")"
 echo "check-install: all good ($deb)"

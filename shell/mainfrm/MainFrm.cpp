@@ -2,6 +2,7 @@
 
 #include "FrameResources.h"
 #include "FrameTrace.h"
+#include "FullScreen.h"
 #include "ProgramIcon.h"
 #include "Resources.h"
 #include "StatusBar.h"
@@ -57,8 +58,9 @@ int CMainFrame::OnCreate()
     }
 
     QWidget* view = viewPlatform.Widget();
+    QFrame* edge = nullptr;
     if (viewPlatform.HasClientEdge()) {
-        auto* edge = new QFrame;
+        edge = new QFrame;
         edge->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         auto* layout = new QVBoxLayout(edge);
         layout->setContentsMargins(edge->frameWidth(), edge->frameWidth(), edge->frameWidth(),
@@ -78,6 +80,7 @@ int CMainFrame::OnCreate()
         return -1;
     }
     setStatusBar(m_wndStatusBar);
+    fullScreen = new CFullScreen(this, m_wndStatusBar, edge, view);
     return 0;
 }
 
@@ -144,6 +147,8 @@ void CMainFrame::changeEvent(QEvent* event)
     // The frame keeps no focus of its own: typed characters belong to the view.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         OnSetFocus();
+    if (event->type() == QEvent::WindowStateChange && fullScreen != nullptr)
+        fullScreen->WindowStateChanged();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CFullScreen;
 class CStatusBar;
 
 // The main window: menu, accelerators, the OpenGL view as its only pane and a
@@ -36,6 +37,8 @@ public:
     CChildView& GetView() { return m_wndView; }
     CStatusBar* GetStatusBar() const { return m_wndStatusBar; }
     QWidget* GetViewWidget() const { return viewPlatform.Widget(); }
+    // Null until the frame is loaded.
+    CFullScreen* GetFullScreen() const { return fullScreen; }
 
 protected:
     int OnCreate();
@@ -50,6 +53,7 @@ private:
 
     CCmdTarget* app;
     CStatusBar* m_wndStatusBar = nullptr;
+    CFullScreen* fullScreen = nullptr;
     // The view's platform outlives the view, whose palette it deletes.
     CQtPlatform viewPlatform;
     CChildView m_wndView;

@@ -16,6 +16,7 @@ const char* const kUsage =
     "\n"
     "  -h, --help          print this help and exit\n"
     "  -V, --version       print the version and exit\n"
+    "      --fullscreen    start full screen (F11 toggles it, Esc leaves it)\n"
     "      --message       show the message panel from the first frame\n"
     "      --root          screensaver mode (X11): draw only the scene, into the\n"
     "                      window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
@@ -51,7 +52,8 @@ bool TakesNoValue(const std::string& arg)
 {
     const std::string name = arg.substr(0, arg.find('='));
     return name.size() < arg.size() &&
-           (name == "--help" || name == "--version" || name == "--message" || name == "--root");
+           (name == "--help" || name == "--version" || name == "--message" || name == "--root" ||
+            name == "--fullscreen");
 }
 
 bool IsRoot(const std::string& arg)
@@ -87,6 +89,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             help = true;
         else if (!optionsEnd && (arg == "--version" || arg == "-V"))
             version = true;
+        else if (!optionsEnd && arg == "--fullscreen")
+            asked.fullScreen = true;
         else if (!optionsEnd && arg == "--message")
             asked.message = true;
         else if (!optionsEnd && IsRoot(arg))

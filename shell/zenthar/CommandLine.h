@@ -20,10 +20,12 @@ struct ProgramOptions {
     unsigned long windowId = 0;
     // The message panel from the first frame: no keys reach a screensaver.
     bool message = false;
+    // Full screen from the start, in window mode.
+    bool fullScreen = false;
 };
 
 // --help and --version (-h, -V) answer on out and end the program. The
-// options --message, --root and --window-id ID (also -root, -window-id ID
+// options --fullscreen, --message, --root and --window-id ID (also -root, -window-id ID
 // and --window-id=ID, as screensaver launchers write them) go into *options
 // (when not null). Anything else, a malformed id, or both targets, is one
 // line on err and status 2. args leaves out the program name. nullopt: go on.

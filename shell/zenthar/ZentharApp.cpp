@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "DisplayCheck.h"
+#include "FullScreen.h"
 #include "MainFrm.h"
 #include "OpenGLStartup.h"
 #include "PixelFormatRequest.h"
@@ -158,6 +159,9 @@ bool CZentharApp::InitInstance()
     // them. Screens too small for it get two thirds of theirs.
     if (QScreen* screen = m_pMainWnd->screen())
         m_pMainWnd->resize(QSize(640, 480).boundedTo(screen->availableSize() * 2 / 3));
+    // At that size still, for when full screen ends.
+    if (startFullScreen)
+        m_pMainWnd->GetFullScreen()->Enter();
     m_pMainWnd->show();
     m_pMainWnd->activateWindow();
     return true;

@@ -19,6 +19,9 @@ public:
     // line on stderr and status 1.
     int Run(int argc, char** argv);
 
+    // Whether InitInstance shows the frame full screen.
+    void StartFullScreen(bool on) { startFullScreen = on; }
+
     // Makes and shows the main frame; false (with the cause on stderr) when
     // it cannot be made.
     bool InitInstance();
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<QApplication> application;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     bool showMessage = false;
+    bool startFullScreen = false;
 };
 
 // One line on stderr naming the program and the cause.

@@ -26,6 +26,8 @@ struct Case : NamedCase {
     // "HELP" stands for the whole help text, which must start with a usage line.
     std::string out;
     std::string err;
+    // Told when the window opens.
+    bool fullScreen = false;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
@@ -35,16 +37,19 @@ TEST_P(CommandLineTest, AnswersExactlyAsListed)
     const Case& c = GetParam();
     std::ostringstream out;
     std::ostringstream err;
+    ProgramOptions options;
 
-    const std::optional<int> status = AnswerCommandLine(c.args, out, err);
+    const std::optional<int> status = AnswerCommandLine(c.args, out, err, &options);
 
     EXPECT_EQ(status, c.status);
+    EXPECT_EQ(options.fullScreen, c.fullScreen);
     EXPECT_EQ(err.str(), c.err);
     if (c.out == "HELP") {
         EXPECT_EQ(out.str().rfind("Usage: zenthar [OPTION]\n", 0), 0u) << out.str();
         EXPECT_NE(out.str().find("  -h, --help"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("  -V, --version"), std::string::npos) << out.str();
-        for (const char* option : {"--message", "--root", "--window-id ID", "-root", "-window-id"})
+        for (const char* option :
+             {"--fullscreen", "--message", "--root", "--window-id ID", "-root", "-window-id"})
             EXPECT_NE(out.str().find(option), std::string::npos) << option;
         EXPECT_EQ(out.str().back(), '\n');
     } else {
@@ -70,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ShortVersion", {"-V"}, 0, kVersion, ""},
         Case{"HelpWinsOverVersion", {"--version", "--help"}, 0, "HELP", ""},
         Case{"RepeatedVersion", {"-V", "--version"}, 0, kVersion, ""},
+        Case{"FullScreen", {"--fullscreen"}, std::nullopt, "", "", true},
+        Case{"FullScreenTwice", {"--fullscreen", "--fullscreen", "--"}, std::nullopt, "", "", true},
+        Case{"HelpWinsOverFullScreen", {"--fullscreen", "--help"}, 0, "HELP", ""},
         Refused("UnknownLong", {"--foo"}, "unknown option '--foo'"),
         Refused("UnknownShort", {"-x"}, "unknown option '-x'"),
         Refused("JoinedShorts", {"-hV"}, "unknown option '-hV'"),
@@ -80,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("QtStyle", {"-style=fusion"}, "unknown option '-style=fusion'"),
         Refused("ValueForHelp", {"--help=all"}, "option '--help' takes no value"),
         Refused("ValueForVersion", {"--version="}, "option '--version' takes no value"),
+        Refused("ValueForFullScreen", {"--fullscreen=yes"}, "option '--fullscreen' takes no value"),
+        Refused("FullScreenSpelledApart", {"--full-screen"}, "unknown option '--full-screen'"),
+        Refused("FullScreenAfterOptionsEnd", {"--", "--fullscreen"},
+                "unexpected argument '--fullscreen'"),
         Refused("StrayArgument", {"scene.png"}, "unexpected argument 'scene.png'"),
         Refused("Dash", {"-"}, "unexpected argument '-'"),
         Refused("EmptyArgument", {""}, "unexpected argument ''"),

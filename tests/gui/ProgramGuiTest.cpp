@@ -319,6 +319,52 @@ TYPED_TEST(ProgramGuiTest, ViewTracesItsStepsAsOnEveryDisplaySystem)
     EXPECT_EQ(known, static_cast<int>(lines.size())) << this->program->Stderr();
 }
 
+TYPED_TEST(ProgramGuiTest, FullScreenOptionShowsTheSceneAloneUntilEsc)
+{
+    this->program = this->Start({}, {"--fullscreen"});
+    ASSERT_NE(this->program, nullptr);
+    this->window = this->MainWindow();
+    ASSERT_NE(this->window, 0u);
+    // The window's size on X11, polled: with no window manager the program
+    // sizes the window itself once it is shown.
+    const auto sizeBecomes = [this](int width, int height) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        WindowRect rect;
+        while (
+            ((rect = this->Screen().Rect(this->window)).width != width || rect.height != height) &&
+            std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        return ::testing::AssertionResult(rect.width == width && rect.height == height)
+               << rect.width << " x " << rect.height;
+    };
+    if (TestFixture::kKind == DisplayKind::X11) {
+        const WindowRect root = this->Screen().RootRect();
+        EXPECT_TRUE(sizeBecomes(root.width, root.height));
+    }
+    const WindowRect screen = this->Screen().Rect(this->window);
+
+    EXPECT_TRUE(this->WaitForMoreThan(IsSphereColour, 500, 10s));
+    EXPECT_TRUE(this->WaitForFewerThan(IsWindowGrey, 1, 5s)) << "no menu bar or status bar";
+    EXPECT_GT(this->CountOnScreen(IsSceneBlack), screen.width * screen.height / 2);
+
+    // Menu bar and status bar come back, a good 600 x 40 pixels of them. The
+    // window may get the keyboard a moment after it shows; an Esc that comes
+    // before is lost, and one more outside full screen does nothing.
+    bool back = false;
+    for (int attempt = 0; attempt < 3 && !back; ++attempt) {
+        ASSERT_TRUE(Xdotool({"key", "Escape"}));
+        back = this->WaitForMoreThan(IsWindowGrey, 20000, 5s);
+    }
+    EXPECT_TRUE(back);
+    if (TestFixture::kKind == DisplayKind::X11) {
+        EXPECT_TRUE(sizeBecomes(640, 480));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(this->Quit());
+    EXPECT_EQ(this->program->Wait(10s), 0);
+    EXPECT_EQ(this->program->Stderr(), "");
+}
+
 // What only X11 shows or only its plug-in can be made to do.
 class X11ProgramGuiTest : public ProgramGuiTest<X11Session> {};
 

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -322,6 +323,25 @@ void XScreen::MovePointer(int x, int y)
     Display* d = D(display);
     XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
     XSync(d, False);
+}
+
+bool XScreen::PointerShows()
+{
+    Display* d = D(display);
+    int event = 0;
+    int error = 0;
+    if (!XFixesQueryExtension(d, &event, &error))
+        return true;
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (image == nullptr)
+        return true;
+    bool shows = false;
+    // ARGB, one unsigned long a pixel whatever its size.
+    const std::size_t pixels = std::size_t(image->width) * image->height;
+    for (std::size_t i = 0; i < pixels && !shows; ++i)
+        shows = (image->pixels[i] >> 24 & 0xff) != 0;
+    XFree(image);
+    return shows;
 }
 
 bool XScreen::SetIndicator(const std::string& name, bool on)

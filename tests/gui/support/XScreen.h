@@ -55,6 +55,9 @@ public:
     void Focus(unsigned long window);
     // Moves the pointer to a point of the root window, as the user would.
     void MovePointer(int x, int y);
+    // Whether the pointer's picture has a pixel that shows: not while a
+    // window under it has a blank cursor.
+    bool PointerShows();
     // Turns an indicator ("Caps Lock", "Num Lock", "Scroll Lock") on or off.
     bool SetIndicator(const std::string& name, bool on);
 
