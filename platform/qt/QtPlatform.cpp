@@ -1,9 +1,9 @@
 #include "QtPlatform.h"
 
 #include "DC.h"
+#include "Framebuffer.h"
 #include "OpenGLStartup.h"
 #include "TraceChannel.h"
-#include "ViewFramebuffer.h"
 #include "ViewWidget.h"
 #include "Wnd.h"
 
@@ -229,9 +229,10 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
         return Fail(kErrorMakeCurrent);
     // Until the window is shown its size is a placeholder, and buffers of
     // that size would be cleared and thrown away unused.
-    if (window->isVisible())
-        context->framebuffer->Bind(window->DeviceSize());
-    else
+    if (window->isVisible()) {
+        const QSize size = window->DeviceSize();
+        context->framebuffer->Bind(size.width(), size.height());
+    } else
         context->framebuffer->Bind();
     lastMadeCurrent = context;
     return true;

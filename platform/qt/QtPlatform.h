@@ -14,7 +14,7 @@
 class QString;
 class QTimer;
 class QWidget;
-class CViewFramebuffer;
+class CFramebuffer;
 class CViewWidget;
 
 // CPlatform on Qt 6 Widgets: the window is a plain widget that the frame lays
@@ -91,7 +91,7 @@ private:
     // A rendering context with its back buffer.
     struct ViewContext {
         std::unique_ptr<CEglContext> context;
-        std::unique_ptr<CViewFramebuffer> framebuffer;
+        std::unique_ptr<CFramebuffer> framebuffer;
     };
 
     // Events from the window.

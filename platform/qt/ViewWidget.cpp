@@ -1,7 +1,7 @@
 #include "ViewWidget.h"
 
+#include "Framebuffer.h"
 #include "QtPlatform.h"
-#include "ViewFramebuffer.h"
 
 #include <QKeyEvent>
 #include <QPaintEngine>
@@ -21,10 +21,11 @@ QSize CViewWidget::DeviceSize() const
     return QSize(qRound(width() * ratio), qRound(height() * ratio));
 }
 
-void CViewWidget::Present(const CViewFramebuffer& back)
+void CViewWidget::Present(const CFramebuffer& back)
 {
     if (!inPaint)
         return;
+    const QSize size(back.Width(), back.Height());
     QPainter painter(this);
     // The frame goes straight into the window's backing store, where Qt
     // would copy it to anyway: no picture of our own to keep, no copy.
@@ -36,17 +37,17 @@ void CViewWidget::Present(const CViewFramebuffer& back)
         if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
             format == QImage::Format_ARGB32_Premultiplied) {
             const QPoint corner = painter.deviceTransform().map(QPointF(0, 0)).toPoint();
-            const QRect target = QRect(corner, back.Size()) & store->rect();
+            const QRect target = QRect(corner, size) & store->rect();
             if (target.topLeft() == corner && !target.isEmpty()) {
                 back.Read(store->scanLine(target.y()) + qsizetype(target.x()) * 4,
-                          store->bytesPerLine(), target.size());
+                          store->bytesPerLine(), 0, 0, target.width(), target.height());
                 return;
             }
         }
     }
-    if (picture.size() != back.Size())
-        picture = QImage(back.Size(), QImage::Format_RGB32);
-    back.Read(picture.bits(), picture.bytesPerLine(), picture.size());
+    if (picture.size() != size)
+        picture = QImage(size, QImage::Format_RGB32);
+    back.Read(picture.bits(), picture.bytesPerLine(), 0, 0, size.width(), size.height());
     painter.drawImage(rect(), picture);
 }
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class CQtPlatform;
-class CViewFramebuffer;
+class CFramebuffer;
 
 // The view's window: a plain widget in the frame's layout, so that it shows
 // wherever the rest of the frame does (an embedded native OpenGL window gets
@@ -21,7 +21,7 @@ public:
     // Whether a paint event is being handled: only then can Present draw.
     bool InPaint() const { return inPaint; }
     // Puts the back buffer's picture on the widget. Only while InPaint.
-    void Present(const CViewFramebuffer& back);
+    void Present(const CFramebuffer& back);
 
     // Only plain typed characters count as characters: with Ctrl, Alt or
     // Meta held a key is a shortcut or a menu mnemonic.
