@@ -20,8 +20,16 @@ public:
     QSize DeviceSize() const;
     // Whether a paint event is being handled: only then can Present draw.
     bool InPaint() const { return inPaint; }
-    // Puts the back buffer's picture on the widget. Only while InPaint.
-    void Present(const CFramebuffer& back);
+    // Puts the back buffer's picture on the widget, or only its part area
+    // (in device pixels) when that is not null; the rest of the widget keeps
+    // what it shows. Only while InPaint.
+    void Present(const CFramebuffer& back, QRect area = QRect());
+    // What the paint being handled must redraw, in logical pixels.
+    const QRegion& PaintRegion() const { return paintRegion; }
+
+    // Device pixels to the logical pixels that cover them, and back.
+    QRect ToLogical(const QRect& device) const;
+    QRect ToDevice(const QRect& logical) const;
 
     // Only plain typed characters count as characters: with Ctrl, Alt or
     // Meta held a key is a shortcut or a menu mnemonic.
@@ -35,6 +43,7 @@ protected:
 private:
     CQtPlatform& platform;
     bool inPaint = false;
+    QRegion paintRegion;
     // Only for window systems whose backing store is no image in memory.
     QImage picture;
 };
