@@ -169,7 +169,7 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         platform.SwapBuffers(dc.GetSafeHdc());
         return;
     }
-    const ScreenBox next = NextFrameBox(*m_pScene);
+    const ScreenBox next = m_nextBox.Find(*m_pScene);
     RECT paint;
     const bool partPainted = platform.GetPaintRect(dc.GetSafeHdc(), &paint);
     const ScreenBox& window = m_frameArea.Window();
@@ -206,7 +206,7 @@ bool CChildView::NextFrameArea(RECT* area)
     CClientDC dc(this);
     if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC))
         return false;
-    *area = ToRect(m_frameArea.Area(NextFrameBox(*m_pScene)));
+    *area = ToRect(m_frameArea.Area(m_nextBox.Find(*m_pScene)));
     platform.ReleaseCurrent();
     return true;
 }

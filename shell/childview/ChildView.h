@@ -3,6 +3,7 @@
 #include "Palette.h"
 #include "Wnd.h"
 #include "demoscene/FrameArea.h"
+#include "demoscene/NextFrameBox.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,4 +51,5 @@ private:
     std::uintptr_t m_nTimerID = 0;
     // What the frames drew, for redrawing only what changes.
     CFrameArea m_frameArea;
+    CNextFrameBox m_nextBox;
 };
