@@ -110,6 +110,11 @@ bool ChildProcess::Running()
     return true;
 }
 
+bool ChildProcess::Signal(int signal)
+{
+    return Running() && kill(pid, signal) == 0;
+}
+
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

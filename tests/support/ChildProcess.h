@@ -31,6 +31,9 @@ public:
     // timeout. A program ended by a signal gives 128 + the signal number.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     bool Running();
+    // Sends a signal (SIGSTOP freezes what the program shows); false once it
+    // has ended.
+    bool Signal(int signal);
 
     std::string Stdout() const;
     std::string Stderr() const;
