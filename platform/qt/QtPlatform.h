@@ -100,6 +100,8 @@ private:
 
     // Events from the window.
     void WindowResized();
+    // The next paint redraws the whole window, whatever it asks for.
+    void WholeWindowChanged() { bufferFresh = true; }
     void Paint();
     void CharactersTyped(const QString& text, unsigned scanCode);
 

@@ -93,6 +93,19 @@ bool CViewWidget::IsTypedCharacter(Qt::KeyboardModifiers modifiers)
     return (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
 }
 
+void CViewWidget::changeEvent(QEvent* event)
+{
+    // After a new palette or style Qt may repaint everything round ours: the
+    // frame is whole too. A new scale resizes the back buffer, which does the
+    // same.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        platform.WholeWindowChanged();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
 void CViewWidget::paintEvent(QPaintEvent* event)
 {
     inPaint = true;
