@@ -68,6 +68,9 @@ public:
     virtual std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) = 0;
     // Marks the whole window for one later paint; piled-up requests give one.
     virtual void InvalidateRect(bool bErase) = 0;
+    // Whether the window is shown and exposed, not hidden or minimised: only
+    // then is a paint worth preparing.
+    virtual bool IsWindowShown() { return true; }
     // Marks rect for a later paint, together with whatever else is marked.
     virtual void InvalidatePart(const RECT& /*rect*/, bool bErase) { InvalidateRect(bErase); }
     // What the paint begun with hDC must redraw at least, in *rect; false

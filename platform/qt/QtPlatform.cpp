@@ -8,6 +8,7 @@
 #include "Wnd.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -342,6 +343,14 @@ void CQtPlatform::InvalidatePart(const RECT& rect, bool bErase)
     erasePending = erasePending || bErase;
     window->update(window->ToLogical(
         QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1))));
+}
+
+bool CQtPlatform::IsWindowShown()
+{
+    if (window.isNull() || !window->isVisible())
+        return false;
+    const QWindow* handle = window->window()->windowHandle();
+    return handle != nullptr && handle->isExposed();
 }
 
 bool CQtPlatform::GetPaintRect(HDC hDC, RECT* rect)

@@ -83,6 +83,7 @@ public:
     void InvalidateRect(bool bErase) override;
     void InvalidatePart(const RECT& rect, bool bErase) override;
     bool GetPaintRect(HDC hDC, RECT* rect) override;
+    bool IsWindowShown() override;
 
     std::uint32_t GetLastError() override { return lastError; }
     bool IsTraceOn() const override;

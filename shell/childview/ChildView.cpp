@@ -200,9 +200,10 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
 
 bool CChildView::NextFrameArea(RECT* area)
 {
-    if (!m_pScene || !m_frameArea.Known())
-        return false;
     CPlatform& platform = Platform();
+    // A minimised window gets no paint: nothing to prepare on its ticks.
+    if (!m_pScene || !m_frameArea.Known() || !platform.IsWindowShown())
+        return false;
     CClientDC dc(this);
     if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC))
         return false;
