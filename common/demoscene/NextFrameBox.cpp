@@ -9,62 +9,6 @@
 
 namespace {
 
-// Lists are taken apart in an orthographic box this large on every side,
-// seen through a square viewport this wide; a corner close to the box's
-// walls may have been clipped, and its list counts as unknown.
-constexpr float kBoxHalf = 64.0f;
-constexpr int kViewportSide = 2048;
-constexpr float kWallMargin = 0.999f;
-constexpr GLsizei kFeedbackFloats = 8192;
-
-// The vertices of a GL_3D feedback buffer; false when it holds a token that
-// is not geometry or is cut short.
-bool Vertices(const std::vector<float>& values, GLint count, std::vector<int>* sizes,
-              std::vector<float>* xyz)
-{
-    GLint at = 0;
-    while (at < count) {
-        const auto token = static_cast<GLenum>(values[std::size_t(at++)]);
-        GLint vertices = 0;
-        switch (token) {
-        case GL_POLYGON_TOKEN:
-            if (at >= count)
-                return false;
-            vertices = static_cast<GLint>(values[std::size_t(at++)]);
-            break;
-        case GL_POINT_TOKEN:
-        case GL_BITMAP_TOKEN:
-        case GL_DRAW_PIXEL_TOKEN:
-        case GL_COPY_PIXEL_TOKEN:
-            vertices = 1;
-            break;
-        case GL_LINE_TOKEN:
-        case GL_LINE_RESET_TOKEN:
-            vertices = 2;
-            break;
-        case GL_PASS_THROUGH_TOKEN:
-            ++at;
-            continue;
-        default:
-            return false;
-        }
-        if (vertices < 1 || at + 3 * vertices > count)
-            return false;
-        sizes->push_back(vertices);
-        for (GLint v = 0; v < vertices; ++v, at += 3) {
-            const float x = (2.0f * values[std::size_t(at)] / kViewportSide - 1.0f) * kBoxHalf;
-            const float y = (2.0f * values[std::size_t(at + 1)] / kViewportSide - 1.0f) * kBoxHalf;
-            // glOrtho turns eye z round: near is +kBoxHalf.
-            const float z = -(2.0f * values[std::size_t(at + 2)] - 1.0f) * kBoxHalf;
-            const float wall = kWallMargin * kBoxHalf;
-            if (std::fabs(x) > wall || std::fabs(y) > wall || std::fabs(z) > wall)
-                return false;
-            xyz->insert(xyz->end(), {x, y, z});
-        }
-    }
-    return true;
-}
-
 // a times b, 4 x 4, column by column as GL keeps them.
 void Multiply(const float* a, const float* b, float* product)
 {
@@ -79,38 +23,6 @@ void Multiply(const float* a, const float* b, float* product)
 }
 
 } // namespace
-
-const CNextFrameBox::Corners& CNextFrameBox::CornersOf(const CGLList& list)
-{
-    const auto found = corners.find(list.GetListName());
-    if (found != corners.end())
-        return found->second;
-
-    Corners& taken = corners[list.GetListName()];
-    feedback.resize(kFeedbackFloats);
-    // The list's own commands set colour, normal, texturing and texture
-    // state; the frame must find them as the last frame left them.
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT |
-                 GL_TEXTURE_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-kBoxHalf, kBoxHalf, -kBoxHalf, kBoxHalf, -kBoxHalf, kBoxHalf);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, kViewportSide, kViewportSide);
-    glFeedbackBuffer(kFeedbackFloats, GL_3D, feedback.data());
-    glRenderMode(GL_FEEDBACK);
-    glCallList(list.GetListName());
-    const GLint count = glRenderMode(GL_RENDER);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
-    taken.known = count >= 0 && Vertices(feedback, count, &taken.sizes, &taken.xyz);
-    return taken;
-}
 
 ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
 {
@@ -136,8 +48,9 @@ ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
         // it loaded, as in the frame itself.
         if (const CGLMotionControl* control = list.GetMotionControl())
             control->LoadNext();
-        const Corners& listCorners = CornersOf(list);
-        if (!listCorners.known) {
+        const std::vector<CGLVector>& corners = list.GetCorners();
+        // A list that recorded no corners may draw anywhere.
+        if (corners.empty()) {
             everything = true;
             return;
         }
@@ -145,26 +58,24 @@ ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
         GLfloat m[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
         Multiply(projection, modelview, m);
-        const std::vector<float>& xyz = listCorners.xyz;
-        std::size_t first = 0;
-        for (const int size : listCorners.sizes) {
+        constexpr std::size_t size = 4;
+        for (std::size_t first = 0; first + size <= corners.size(); first += size) {
             // Clip coordinates, cut at the near plane (z + w >= 0) as GL
             // cuts them: what lies before it is never drawn, and a corner
             // behind the eye has no place on the screen.
             clipped.clear();
             auto corner = [&](std::size_t k, float* c) {
-                const float x = xyz[3 * k];
-                const float y = xyz[3 * k + 1];
-                const float z = xyz[3 * k + 2];
+                const auto x = static_cast<float>(corners[k].x);
+                const auto y = static_cast<float>(corners[k].y);
+                const auto z = static_cast<float>(corners[k].z);
                 for (int r = 0; r < 4; ++r)
                     c[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
             };
-            const int edges = size > 2 ? size : size - 1;
-            for (int k = 0; k < std::max(edges, 1); ++k) {
+            for (std::size_t k = 0; k < size; ++k) {
                 float a[4];
                 float b[4];
-                corner(first + std::size_t(k), a);
-                corner(first + std::size_t((k + 1) % size), b);
+                corner(first + k, a);
+                corner(first + (k + 1) % size, b);
                 const float da = a[2] + a[3];
                 const float db = b[2] + b[3];
                 if (da >= 0)
@@ -175,10 +86,7 @@ ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
                                    {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]),
                                     a[3] + t * (b[3] - a[3])});
                 }
-                if (size == 2 && db >= 0)
-                    clipped.insert(clipped.end(), {b[0], b[1], b[3]});
             }
-            first += std::size_t(size);
             // Each primitive's own box is cut to the view before it joins the
             // others: corners far off the window would otherwise stretch the
             // box over parts of it that nothing is drawn in.
