@@ -1,7 +1,6 @@
 #include "OffscreenContext.h"
 
 #include "EglContext.h"
-#include "FramebufferFunctions.h"
 
 OffscreenContext::OffscreenContext(int width, int height) : width(width), height(height) {}
 
@@ -28,23 +27,12 @@ bool OffscreenContext::Init(std::string* error)
         return false;
     }
 
-    const FramebufferFunctions* functions = Framebuffers();
-    if (functions == nullptr) {
+    if (Framebuffers() == nullptr) {
         *error = "OpenGL has no framebuffer objects";
         return false;
     }
-    const FramebufferFunctions& fb = *functions;
-    fb.genRenderbuffers(1, &colourBuffer);
-    fb.bindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-    fb.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    fb.genRenderbuffers(1, &depthBuffer);
-    fb.bindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    fb.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    fb.genFramebuffers(1, &framebuffer);
-    fb.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    fb.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-    fb.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    if (fb.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    framebufferMade = true;
+    if (!framebuffer.Create(24, CFramebuffer::Colour::Rgba, width, height)) {
         *error = "the offscreen framebuffer is incomplete (image too large?)";
         return false;
     }
@@ -54,20 +42,16 @@ bool OffscreenContext::Init(std::string* error)
 
 OffscreenContext::~OffscreenContext()
 {
-    if (context && framebuffer != 0 && MakeCurrent()) {
-        const FramebufferFunctions* fb = Framebuffers();
-        fb->deleteFramebuffers(1, &framebuffer);
-        fb->deleteRenderbuffers(1, &colourBuffer);
-        fb->deleteRenderbuffers(1, &depthBuffer);
-    }
+    if (context && framebufferMade && MakeCurrent())
+        framebuffer.Delete();
 }
 
 bool OffscreenContext::MakeCurrent()
 {
     if (!context->MakeCurrent())
         return false;
-    if (framebuffer != 0)
-        Framebuffers()->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (framebufferMade)
+        framebuffer.Bind();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EglContext.h"
+#include "Framebuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
     // The framebuffer as RGBA bytes, bottom row first (OpenGL's order).
     std::vector<std::uint8_t> ReadPixels() const;
+    // What the context draws into; needs the context current.
+    CFramebuffer& Framebuffer() { return framebuffer; }
 
 private:
     OffscreenContext(int width, int height);
@@ -35,7 +38,6 @@ private:
     int width;
     int height;
     std::unique_ptr<CEglContext> context;
-    unsigned framebuffer = 0;
-    unsigned colourBuffer = 0;
-    unsigned depthBuffer = 0;
+    CFramebuffer framebuffer;
+    bool framebufferMade = false;
 };

@@ -47,6 +47,9 @@ public:
     virtual int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                                     PIXELFORMATDESCRIPTOR* ppfd) = 0;
     virtual bool SwapBuffers(HDC hDC) = 0;
+    // Shows only rect of the back buffer; the rest of the window keeps what
+    // it shows. A window system that cannot shows everything.
+    virtual bool SwapBuffersPart(HDC hDC, const RECT& /*rect*/) { return SwapBuffers(hDC); }
 
     // Rendering contexts. ReleaseCurrent leaves no context current.
     virtual HGLRC CreateContext(HDC hDC) = 0;
@@ -65,6 +68,14 @@ public:
     virtual std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) = 0;
     // Marks the whole window for one later paint; piled-up requests give one.
     virtual void InvalidateRect(bool bErase) = 0;
+    // Whether the window is shown and exposed, not hidden or minimised: only
+    // then is a paint worth preparing.
+    virtual bool IsWindowShown() { return true; }
+    // Marks rect for a later paint, together with whatever else is marked.
+    virtual void InvalidatePart(const RECT& /*rect*/, bool bErase) { InvalidateRect(bErase); }
+    // What the paint begun with hDC must redraw at least, in *rect; false
+    // when that is the whole window.
+    virtual bool GetPaintRect(HDC /*hDC*/, RECT* /*rect*/) { return false; }
 
     // The error code of the call that failed last.
     virtual std::uint32_t GetLastError() = 0;

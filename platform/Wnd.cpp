@@ -79,3 +79,8 @@ void CWnd::Invalidate(bool bErase)
 {
     platform.InvalidateRect(bErase);
 }
+
+void CWnd::InvalidateRect(const RECT& rect, bool bErase)
+{
+    platform.InvalidatePart(rect, bErase);
+}

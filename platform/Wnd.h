@@ -37,6 +37,7 @@ public:
 protected:
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse);
     void Invalidate(bool bErase = true);
+    void InvalidateRect(const RECT& rect, bool bErase = true);
 
 private:
     CPlatform& platform;

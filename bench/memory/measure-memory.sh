@@ -24,7 +24,6 @@ program="${3:-$(dirname "$0")/../../build/shell/zenthar}"
 [ -x "$program" ] || { echo "measure-memory: no program at $program (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
 program_pid=""
 stop() {
     local pid="$1"
@@ -36,22 +35,16 @@ stop() {
 }
 cleanup() {
     stop "$program_pid"
-    stop "$xvfb_pid"
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The program opens a 640 x 480 window, two thirds of this screen. The
-# server picks a free display number itself and writes it to fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 960x720x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "measure-memory: Xvfb did not start" >&2; exit 1; }
-display=":$(cat "$work/display")"
-mkdir -m 700 "$work/runtime"
+# The program opens a 640 x 480 window.
+. "$(dirname "$0")/../lib/private-xvfb.sh"
+start_private_xvfb "$work" 640x480 || exit 1
+display="$DISPLAY"
 
 env -u WAYLAND_DISPLAY -u TRACE DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
     XDG_RUNTIME_DIR="$work/runtime" "$program" >/dev/null 2>"$work/stderr" &

@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
-# Side by side, in one run on a private Xvfb (1280 x 1024 x 24): the desktop
+# Side by side, in one run on a private Xvfb (1280 x 1024 x 24, or larger
+# with a margin where the window asks for more): the desktop
 # program and two bare OpenGL programs it should keep up with, glxgears
 # (mesa-utils) and the boing hack (xscreensaver-gl-extra), all on Mesa's
 # software renderer. Not a test; run by hand:
 #
-#   bench/peers/compare-peers.sh [-r RUNS] [-t SECONDS] [-w WARMUP] [PROGRAM]
-#   bench/peers/compare-peers.sh --hidden [-t SECONDS] [-w WARMUP] [PROGRAM]
+#   bench/peers/compare-peers.sh [-r RUNS] [-t SECONDS] [-w WARMUP] [-s WxH]... [PROGRAM]
+#   bench/peers/compare-peers.sh --hidden [-t SECONDS] [-w WARMUP] [-s WxH] [PROGRAM]
 #
 # PROGRAM defaults to build/shell/zenthar, RUNS to 5, SECONDS to 10, WARMUP
-# to 2. Runs are interleaved (ours, glxgears, boing, ours, ...) so that noise
+# to 2, the size to 640x480. Each -s adds a window size; the sizes are
+# measured one after the other, each on a screen of its own, and the ratios
+# between the sizes close the report. Runs are interleaved (ours, glxgears, boing, ours, ...) so that noise
 # on the machine falls on all three alike. Each run, everything seen from
 # outside the program:
 #   window mapped  ms from launch until a new top-level window is viewable;
 #   first frame    ms from launch until that window shows a coloured pixel
 #                  (R, G, B not all equal: grey menus and frames do not count),
 #                  polled every 10 ms with MIT-SHM grabs of the screen;
-#   CPU per frame  after resizing the window to 640 x 480 and WARMUP seconds,
+#   CPU per frame  after resizing the window to the size and WARMUP seconds,
 #                  utime + stime of the process tree over SECONDS (/proc)
 #                  divided by the frames shown: XDamage on the top-level
-#                  window, the damaged area divided by the area of what is
-#                  damaged most often (the whole window for the peers, the
-#                  view for ours, whose menus and status bar are not redrawn
-#                  every frame);
+#                  window, one frame per picture put on it, whatever its
+#                  area (a large picture sent in strips, each below the last
+#                  with the same width, counts once): ours puts only what
+#                  changed, the peers the whole window;
+#   Xvfb CPU       the display server's share of a core over the same time;
 #   peak memory    VmHWM of the process tree at the end.
 # Prints each run, the medians per program and, as a Markdown table, the
 # ratios ours / each peer. The start-up figures are also what
@@ -38,7 +42,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: compare-peers.sh [--hidden] [-r RUNS] [-t SECONDS] [-w WARMUP] [PROGRAM]" >&2
+    echo "usage: compare-peers.sh [--hidden] [-r RUNS] [-t SECONDS] [-w WARMUP] [-s WxH]... [PROGRAM]" >&2
     exit 2
 }
 
@@ -47,11 +51,13 @@ seconds=10
 warmup=2
 hidden=0
 program=""
+sizes=()
 while [ $# -gt 0 ]; do
     case "$1" in
     -r) [ $# -ge 2 ] || usage; runs="$2"; shift 2 ;;
     -t) [ $# -ge 2 ] || usage; seconds="$2"; shift 2 ;;
     -w) [ $# -ge 2 ] || usage; warmup="$2"; shift 2 ;;
+    -s) [ $# -ge 2 ] && [[ "$2" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage; sizes+=("$2"); shift 2 ;;
     --hidden) hidden=1; shift ;;
     -h | --help) awk 'NR > 1 { if (!/^#/) exit; print }' "$0"; exit 0 ;;
     -*) usage ;;
@@ -62,6 +68,8 @@ done
 [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
 [[ "$warmup" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
 program="${program:-$(dirname "$0")/../../build/shell/zenthar}"
+[ ${#sizes[@]} -gt 0 ] || sizes=(640x480)
+[ "$hidden" -eq 0 ] || [ ${#sizes[@]} -eq 1 ] || usage
 
 fail() {
     echo "compare-peers: $*" >&2
@@ -77,42 +85,28 @@ if [ "$hidden" -eq 0 ]; then
 fi
 
 work=$(mktemp -d)
-xvfb_pid=""
+. "$(dirname "$0")/../lib/private-xvfb.sh"
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Xvfb picks a free display number itself and writes it to the descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
-mkdir -m 700 "$work/runtime"
-
-DISPLAY=":$(tr -d '\n' <"$work/display")"
-export DISPLAY
-export XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_TYPE=x11 LIBGL_ALWAYS_SOFTWARE=1
+export XDG_SESSION_TYPE=x11 LIBGL_ALWAYS_SOFTWARE=1
 # Nothing to autolaunch a session bus for: Qt would start one per run.
 export DBUS_SESSION_BUS_ADDRESS="disabled:"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 what="$runs runs"
 [ "$hidden" -eq 0 ] || what="shown, then minimised"
-echo "# display $DISPLAY, $what, ${seconds} s measured after ${warmup} s," \
-    "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$program" "$boing" "$runs" "$seconds" "$warmup" "$hidden" "$work" <<'PYTHON'
+for size in "${sizes[@]}"; do
+    start_private_xvfb "$work" "$size" || fail "no X server for $size"
+    export DISPLAY XDG_RUNTIME_DIR="$work/runtime"
+    echo "# $size on display $DISPLAY, $what, ${seconds} s measured after ${warmup} s," \
+        "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+    python3 - "$program" "$boing" "$runs" "$seconds" "$warmup" "$hidden" "$work" "$size" "$xvfb_pid" \
+        <<'PYTHON' || { status=$?; stop_private_xvfb; exit $status; }
 import ctypes as C
 import os
 import signal
@@ -121,11 +115,12 @@ import subprocess
 import sys
 import time
 
-program, boing, runs, seconds, warmup, hidden, work = sys.argv[1:]
+program, boing, runs, seconds, warmup, hidden, work, size, xvfb_pid = sys.argv[1:]
 runs, seconds, warmup, hidden = int(runs), float(seconds), float(warmup), hidden == "1"
+xvfb_pid = int(xvfb_pid)
 POLL = 0.010
 TIMEOUT = 20.0
-SIZE = (640, 480)
+SIZE = tuple(int(n) for n in size.split("x"))
 TICK = os.sysconf("SC_CLK_TCK")
 
 # Xlib, MIT-SHM and DAMAGE through ctypes: only what is used here.
@@ -310,15 +305,25 @@ def peak_mib(pid):
     return total / 1024
 
 
-def drain(counts):
-    """Adds the damage events waiting to counts: {(x, y, w, h): times}."""
+def drain(rects):
+    """Adds the rectangles of the damage events waiting to rects, in order."""
     event = Event()
     while X.XPending(display):
         X.XNextEvent(display, C.byref(event))
         if event.type == damage_base.value:
             r = event.damage.area
-            key = (r.x, r.y, r.w, r.h)
-            counts[key] = counts.get(key, 0) + 1
+            rects.append((r.x, r.y, r.w, r.h))
+
+
+def pictures(rects):
+    """The pictures put on the window: a rectangle right below the last one
+    with the same left edge and width is a strip of the same picture."""
+    count, last = 0, None
+    for r in rects:
+        if not (last and r[0] == last[0] and r[2] == last[2] and r[1] == last[1] + last[3]):
+            count += 1
+        last = r
+    return count
 
 
 def stop(process, log, window=None):
@@ -376,7 +381,7 @@ def launch(name, argv, log_name):
 
 
 def steady(process, window):
-    """Resizes, warms up and measures: (CPU s, frames, seconds)."""
+    """Resizes, warms up and measures: (CPU s, frames, seconds, Xvfb CPU s)."""
     a = attributes(window)
     if (a.width, a.height) != SIZE:
         X.XResizeWindow(display, window, SIZE[0], SIZE[1])
@@ -384,39 +389,28 @@ def steady(process, window):
     time.sleep(warmup)
     damage = XDAMAGE.XDamageCreate(display, window, 0)  # raw rectangles
     X.XSync(display, 0)
-    drain({})
-    counts = {}
-    cpu0, t0 = cpu_seconds(process.pid), time.monotonic()
+    drain([])
+    rects = []
+    cpu0, x0, t0 = cpu_seconds(process.pid), cpu_seconds(xvfb_pid), time.monotonic()
     while time.monotonic() - t0 < seconds:
         time.sleep(0.02)
-        drain(counts)
-    cpu1, t1 = cpu_seconds(process.pid), time.monotonic()
+        drain(rects)
+    cpu1, x1, t1 = cpu_seconds(process.pid), cpu_seconds(xvfb_pid), time.monotonic()
     X.XSync(display, 0)
-    drain(counts)
+    drain(rects)
     XDAMAGE.XDamageDestroy(display, damage)
     X.XSync(display, 0)
-    # The picture of a frame: what is damaged about as often as anything
-    # (one rectangle, or the strips a large image may be sent in).
-    frames = 0.0
-    if counts:
-        often = max(counts.values())
-        common = [k for k, n in counts.items() if 2 * n >= often]
-        left, top = min(k[0] for k in common), min(k[1] for k in common)
-        right = max(k[0] + k[2] for k in common)
-        bottom = max(k[1] + k[3] for k in common)
-        area = sum(k[2] * k[3] * n for k, n in counts.items())
-        frames = area / ((right - left) * (bottom - top))
-    return cpu1 - cpu0, frames, t1 - t0
+    return cpu1 - cpu0, pictures(rects), t1 - t0, x1 - x0
 
 
 ours = [os.path.basename(program), [program]]
-peers = [["glxgears", ["glxgears", "-geometry", "640x480"]],
-         ["boing", [boing, "-lighting", "-delay", "43000", "-geometry", "640x480"]]]
+peers = [["glxgears", ["glxgears", "-geometry", size]],
+         ["boing", [boing, "-lighting", "-delay", "43000", "-geometry", size]]]
 
 if hidden:
     process, log, window, mapped, first = launch(ours[0], ours[1], "hidden.log")
     try:
-        cpu, frames, span = steady(process, window)
+        cpu, frames, span, _ = steady(process, window)
         shown = 100 * cpu / span
         X.XUnmapWindow(display, window)
         state = X.XInternAtom(display, b"WM_STATE", 0)
@@ -443,41 +437,73 @@ if hidden:
 
 programs = [ours] + peers
 results = {name: [] for name, _ in programs}
-print("%-9s %4s %10s %10s %9s %12s %7s %9s" % ("program", "run", "mapped ms", "first ms",
-                                               "frames/s", "CPU ms/frame", "CPU %", "peak MiB"))
+print("%-9s %4s %10s %10s %9s %12s %7s %7s %9s" % (
+    "program", "run", "mapped ms", "first ms", "frames/s", "CPU ms/frame", "CPU %", "Xvfb %",
+    "peak MiB"))
 for run in range(1, runs + 1):
     for name, argv in programs:
         process, log, window, mapped, first = launch(name, argv, "%s-%d.log" % (name, run))
         try:
-            cpu, frames, span = steady(process, window)
+            cpu, frames, span, xvfb = steady(process, window)
             peak = peak_mib(process.pid)
         finally:
             stop(process, log, window)
         if frames < 1:
             die("%s showed no frames while measured" % name)
         row = {"mapped": mapped, "first": first, "fps": frames / span,
-               "cpu_frame": 1000 * cpu / frames, "cpu": 100 * cpu / span, "peak": peak}
+               "cpu_frame": 1000 * cpu / frames, "cpu": 100 * cpu / span,
+               "xvfb": 100 * xvfb / span, "peak": peak}
         results[name].append(row)
-        print("%-9s %4d %10.0f %10.0f %9.1f %12.2f %7.1f %9.1f" % (
-            name, run, mapped, first, row["fps"], row["cpu_frame"], row["cpu"], peak), flush=True)
+        print("%-9s %4d %10.0f %10.0f %9.1f %12.2f %7.1f %7.1f %9.1f" % (
+            name, run, mapped, first, row["fps"], row["cpu_frame"], row["cpu"], row["xvfb"],
+            peak), flush=True)
 
 
 def median(name, key):
     return statistics.median(r[key] for r in results[name])
 
 
-print("\nMedians of %d runs, %.0f s measured in a 640 x 480 window:\n" % (runs, seconds))
-print("| | window mapped | first frame | CPU per frame | frames/s | peak resident memory |")
-print("|---|---|---|---|---|---|")
+print("\nMedians of %d runs, %.0f s measured in a %d x %d window:\n" % (runs, seconds, *SIZE))
+print("| | window mapped | first frame | CPU per frame | frames/s | Xvfb CPU | peak resident memory |")
+print("|---|---|---|---|---|---|---|")
 for name, _ in programs:
-    print("| %s | %.0f ms | %.0f ms | %.2f ms | %.1f | %.0f MiB |" % (
+    print("| %s | %.0f ms | %.0f ms | %.2f ms | %.1f | %.1f %% | %.0f MiB |" % (
         name, median(name, "mapped"), median(name, "first"), median(name, "cpu_frame"),
-        median(name, "fps"), median(name, "peak")))
+        median(name, "fps"), median(name, "xvfb"), median(name, "peak")))
 for name, _ in peers:
     mine = ours[0]
-    print("| %s ÷ %s | %.2f | %.2f | %.2f | | %.2f |" % (
+    print("| %s ÷ %s | %.2f | %.2f | %.2f | | | %.2f |" % (
         mine, name, median(mine, "mapped") / median(name, "mapped"),
         median(mine, "first") / median(name, "first"),
         median(mine, "cpu_frame") / median(name, "cpu_frame"),
         median(mine, "peak") / median(name, "peak")))
+with open(os.path.join(work, "sizes"), "a") as f:
+    f.write(" ".join([size] + ["%s=%.4f" % (name + ":" + key, median(name, key))
+                               for name, _ in programs
+                               for key in ("cpu_frame", "xvfb", "peak")]) + "\n")
+PYTHON
+    stop_private_xvfb
+done
+
+[ "$hidden" -eq 0 ] && [ ${#sizes[@]} -gt 1 ] || exit 0
+# Across the sizes: our CPU per frame against our own at the first size and
+# against each peer at the same size, and the peak memory against glxgears'.
+python3 - "$work/sizes" "$(basename "$program")" <<'PYTHON'
+import sys
+
+rows = []
+for line in open(sys.argv[1]):
+    size, *pairs = line.split()
+    rows.append((size, {k: float(v) for k, v in (p.split("=") for p in pairs)}))
+ours = sys.argv[2]
+base = rows[0][1][ours + ":cpu_frame"]
+print("\n| size | %s CPU/frame | ÷ own at %s | ÷ glxgears | ÷ boing | Xvfb %% (%s, glxgears, boing)"
+      " | peak ÷ glxgears |" % (ours, rows[0][0], ours))
+print("|---|---|---|---|---|---|---|")
+for size, m in rows:
+    mine = m[ours + ":cpu_frame"]
+    print("| %s | %.2f ms | %.2f | %.2f | %.2f | %.1f, %.1f, %.1f | %.2f |" % (
+        size, mine, mine / base, mine / m["glxgears:cpu_frame"], mine / m["boing:cpu_frame"],
+        m[ours + ":xvfb"], m["glxgears:xvfb"], m["boing:xvfb"],
+        m[ours + ":peak"] / m["glxgears:peak"]))
 PYTHON

@@ -18,7 +18,7 @@ CGLList::CGLList(CGLMotionControl* control) : motionControl(control)
 
 CGLList::CGLList(const CGLList& other)
     : listState(other.listState), listName(other.listName), motionControl(other.motionControl),
-      normal(other.normal)
+      normal(other.normal), corners(other.corners)
 {
     if (motionControl != nullptr)
         motionControl->AddRef();
@@ -38,6 +38,7 @@ CGLList& CGLList::operator=(const CGLList& other)
     listName = other.listName;
     motionControl = other.motionControl;
     normal = other.normal;
+    corners = other.corners;
     return *this;
 }
 
@@ -92,8 +93,15 @@ void CGLList::AddQuad(const CGLVector& p0, const CGLVector& p1, const CGLVector&
     if (trace.Indent())
         trace << "Normal:" << quadNormal << std::endl;
     SetNormal(quadNormal);
+    AddCorners(p0, p1, p2, p3);
 
     EmitQuad(quadNormal, p0, p1, p2, p3);
+}
+
+void CGLList::AddCorners(const CGLVector& p0, const CGLVector& p1, const CGLVector& p2,
+                         const CGLVector& p3)
+{
+    corners.insert(corners.end(), {p0, p1, p2, p3});
 }
 
 void EmitQuad(const CGLVector& normal, const CGLVector& p0, const CGLVector& p1,

@@ -4,6 +4,7 @@
 #include "cgl/GLVector.h"
 
 #include <cstdint>
+#include <vector>
 
 // One OpenGL display list and the motion control that places it. Copies name
 // the same GL list and each hold their own reference on the control. GL list
@@ -25,6 +26,13 @@ public:
     void CallList();
     void Draw();
 
+    // The corners of the quads the list draws, four after four, in the
+    // coordinates it is called in: AddQuad records its own, a quad drawn by
+    // other means is recorded with AddCorners. Nothing is drawn here.
+    void AddCorners(const CGLVector& p0, const CGLVector& p1, const CGLVector& p2,
+                    const CGLVector& p3);
+    const std::vector<CGLVector>& GetCorners() const { return corners; }
+
     void SetMotionControl(CGLMotionControl* control);
     CGLMotionControl* GetMotionControl() const { return motionControl; }
     const CGLVector& GetNormal() const { return normal; }
@@ -38,6 +46,7 @@ private:
     std::uint32_t listName = 0;
     CGLMotionControl* motionControl;
     CGLVector normal{0, 0, 0};
+    std::vector<CGLVector> corners;
 };
 
 // The GL commands of one quad with one normal, as AddQuad records them.

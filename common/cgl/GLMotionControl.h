@@ -17,6 +17,9 @@ public:
     CGLMotionControl& operator=(const CGLMotionControl&) = delete;
 
     virtual void Apply() {}
+    // Loads the transformation the next Apply would load and changes nothing
+    // else: no step, no registry move.
+    virtual void LoadNext() const {}
 
     void AddRef();
     void Release();

@@ -44,6 +44,8 @@ void CGLDemoScene::Create()
     glTexCoord2d(0, 1);
     glVertex3d(-1, 1, 0);
     glEnd();
+    messageList.AddCorners(CGLVector(-1, 0, 0), CGLVector(1, 0, 0), CGLVector(1, 1, 0),
+                           CGLVector(-1, 1, 0));
     glDisable(GL_TEXTURE_2D);
     messageList.EndList();
 

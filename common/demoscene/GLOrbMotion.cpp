@@ -5,6 +5,19 @@
 
 void CGLOrbMotion::Apply()
 {
+    Step(params);
+    Load(params);
+}
+
+void CGLOrbMotion::LoadNext() const
+{
+    OrbParams next = params;
+    Step(next);
+    Load(next);
+}
+
+void CGLOrbMotion::Step(OrbParams& params)
+{
     AnglePair& angles = params.angles;
     angles.x += params.speed;
     angles.y += params.speed;
@@ -12,6 +25,11 @@ void CGLOrbMotion::Apply()
     // -1 ... -359, never wrapping to positive values.
     angles.x %= 360;
     angles.y %= 360;
+}
+
+void CGLOrbMotion::Load(const OrbParams& params)
+{
+    const AnglePair& angles = params.angles;
     glLoadIdentity();
     glTranslated(0, 0, -7);
     glRotated(angles.y, 0, 1, 0);

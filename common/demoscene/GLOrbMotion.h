@@ -25,12 +25,17 @@ public:
     explicit CGLOrbMotion(const OrbParams& params) : params(params) {}
 
     void Apply() override;
+    void LoadNext() const override;
     virtual void Reverse();
     // The current rotation without either translation, read back from GL;
     // leaves that rotation in the current matrix.
     virtual void GetMatrix(double* matrix);
 
     OrbParams& GetParams() { return params; }
+
+    // One step of the angles, and the transformation they place a list with.
+    static void Step(OrbParams& params);
+    static void Load(const OrbParams& params);
 
 private:
     OrbParams params;

@@ -4,13 +4,28 @@
 
 void CGLOrbMotionLoose::Apply()
 {
-    LooseOrbParams& p = looseParams;
+    if (Step(looseParams))
+        NotifyFinished();
+    Load(looseParams);
+}
+
+void CGLOrbMotionLoose::LoadNext() const
+{
+    LooseOrbParams next = looseParams;
+    Step(next);
+    Load(next);
+}
+
+bool CGLOrbMotionLoose::Step(LooseOrbParams& p)
+{
     p.spinAngles.x = (p.spinAngles.x + p.spinSpeed) % 360;
     p.spinAngles.y = (p.spinAngles.y + p.spinSpeed) % 360;
     p.travelled += p.step;
-    if (p.step < 0 && -p.step >= p.travelled)
-        NotifyFinished();
+    return p.step < 0 && -p.step >= p.travelled;
+}
 
+void CGLOrbMotionLoose::Load(const LooseOrbParams& p)
+{
     const CGLVector vec = p.direction * p.travelled;
     glLoadIdentity();
     glTranslated(vec.x, vec.y, vec.z);

@@ -47,9 +47,15 @@ public:
     explicit CGLOrbMotionLoose(const LooseOrbParams& params) : looseParams(params) {}
 
     void Apply() override;
+    void LoadNext() const override;
     void Reverse() override;
 
     LooseOrbParams& GetLooseParams() { return looseParams; }
+
+    // One step of the spin and the flight; true when that step brings the
+    // returning quad home.
+    static bool Step(LooseOrbParams& params);
+    static void Load(const LooseOrbParams& params);
 
 private:
     LooseOrbParams looseParams;

@@ -9,11 +9,8 @@ std::uint32_t CGLTexMotion::pauseCounter = 0;
 
 void CGLTexMotion::Apply()
 {
-    if (pauseCounter == 0)
-        params.position += params.step;
-    glLoadIdentity();
-    glTranslated(0, std::sin(params.position), -2 - params.position);
-    glRotated(std::cos(params.position) * 180 / PI + 270, 1, 0, 0);
+    params.position = NextPosition(params, pauseCounter);
+    Load(params.position);
     if (pauseCounter == 0) {
         if (params.position >= params.limit) {
             Reverse();
@@ -24,6 +21,23 @@ void CGLTexMotion::Apply()
     }
     if (pauseCounter != 0)
         --pauseCounter;
+}
+
+void CGLTexMotion::LoadNext() const
+{
+    Load(NextPosition(params, pauseCounter));
+}
+
+double CGLTexMotion::NextPosition(const TexParams& params, std::uint32_t pause)
+{
+    return pause == 0 ? params.position + params.step : params.position;
+}
+
+void CGLTexMotion::Load(double position)
+{
+    glLoadIdentity();
+    glTranslated(0, std::sin(position), -2 - position);
+    glRotated(std::cos(position) * 180 / PI + 270, 1, 0, 0);
 }
 
 void CGLTexMotion::Reverse()

@@ -22,10 +22,16 @@ public:
     explicit CGLTexMotion(const TexParams& params) : params(params) {}
 
     void Apply() override;
+    void LoadNext() const override;
     virtual void Reverse();
 
     const TexParams& GetParams() const { return params; }
     static std::uint32_t PauseCounter() { return pauseCounter; }
+
+    // Where a step takes the panel while the rest counter is at pause, and
+    // the transformation that places it there.
+    static double NextPosition(const TexParams& params, std::uint32_t pause);
+    static void Load(double position);
 
 private:
     TexParams params;

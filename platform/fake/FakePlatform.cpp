@@ -108,6 +108,8 @@ HDC CFakePlatform::BeginPaint()
 void CFakePlatform::EndPaint(HDC hDC)
 {
     calls.push_back("EndPaint");
+    invalidPart.reset();
+    invalidWhole = false;
     ReleaseDC(hDC);
 }
 
@@ -160,6 +162,16 @@ bool CFakePlatform::SwapBuffers(HDC hDC)
     if (CheckedDC(hDC) == nullptr)
         return false;
     ++swaps;
+    return true;
+}
+
+bool CFakePlatform::SwapBuffersPart(HDC hDC, const RECT& rect)
+{
+    calls.push_back("SwapBuffersPart");
+    if (CheckedDC(hDC) == nullptr)
+        return false;
+    ++swaps;
+    lastSwappedPart = rect;
     return true;
 }
 
@@ -267,6 +279,32 @@ void CFakePlatform::InvalidateRect(bool bErase)
     calls.push_back("InvalidateRect");
     ++invalidations;
     lastInvalidateErased = bErase;
+    invalidWhole = true;
+}
+
+void CFakePlatform::InvalidatePart(const RECT& rect, bool bErase)
+{
+    calls.push_back("InvalidatePart");
+    ++invalidations;
+    lastInvalidateErased = bErase;
+    if (!invalidPart) {
+        invalidPart = rect;
+        return;
+    }
+    invalidPart->left = std::min(invalidPart->left, rect.left);
+    invalidPart->top = std::min(invalidPart->top, rect.top);
+    invalidPart->right = std::max(invalidPart->right, rect.right);
+    invalidPart->bottom = std::max(invalidPart->bottom, rect.bottom);
+}
+
+bool CFakePlatform::GetPaintRect(HDC, RECT* rect)
+{
+    calls.push_back("GetPaintRect");
+    // A paint nobody asked for, as a test makes it, is a whole one.
+    if (invalidWhole || !invalidPart)
+        return false;
+    *rect = *invalidPart;
+    return true;
 }
 
 std::uint32_t CFakePlatform::GetLastError()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     int invalidations = 0;
     bool lastInvalidateErased = false;
     int swaps = 0;
+    // The parts asked for since the last paint, joined; the part shown by
+    // the last partial swap.
+    std::optional<RECT> invalidPart;
+    bool invalidWhole = false;
+    std::optional<RECT> lastSwappedPart;
 
     // State the window leaves behind.
     int OpenDCs() const { return openDCs; }
@@ -94,6 +100,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) override;
     bool SwapBuffers(HDC hDC) override;
+    bool SwapBuffersPart(HDC hDC, const RECT& rect) override;
 
     HGLRC CreateContext(HDC hDC) override;
     bool MakeCurrent(HDC hDC, HGLRC hRC) override;
@@ -107,6 +114,8 @@ public:
 
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) override;
     void InvalidateRect(bool bErase) override;
+    void InvalidatePart(const RECT& rect, bool bErase) override;
+    bool GetPaintRect(HDC hDC, RECT* rect) override;
 
     std::uint32_t GetLastError() override;
     void Trace(const char* file, int line, const std::string& text) override;

@@ -14,13 +14,13 @@ std::uint8_t Bits(int value)
 } // namespace
 
 bool MakeContext(int depthBits, std::unique_ptr<CEglContext>& context,
-                 std::unique_ptr<CViewFramebuffer>& framebuffer, CViewFramebuffer::Bits* bits)
+                 std::unique_ptr<CFramebuffer>& framebuffer, CFramebuffer::Bits* bits)
 {
     std::string ignored;
     std::unique_ptr<CEglContext> made = CEglContext::Create(&ignored);
     if (!made || !made->MakeCurrent())
         return false;
-    auto buffer = std::make_unique<CViewFramebuffer>();
+    auto buffer = std::make_unique<CFramebuffer>();
     const bool created = buffer->Create(depthBits);
     if (created && bits != nullptr)
         *bits = buffer->ReadBits();
@@ -36,7 +36,7 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits)
 {
     ProbedPixelFormat probed;
     probed.depthBits = depthBits;
-    CViewFramebuffer::Bits bits;
+    CFramebuffer::Bits bits;
     if (!MakeContext(depthBits, probed.context, probed.framebuffer, &bits))
         return std::nullopt;
     if (bits.red <= 0 || bits.green <= 0 || bits.blue <= 0 || bits.depth <= 0)

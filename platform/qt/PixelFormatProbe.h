@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EglContext.h"
+#include "Framebuffer.h"
 #include "PlatformTypes.h"
-#include "ViewFramebuffer.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +15,7 @@ struct ProbedPixelFormat {
     int depthBits = 0;
     PIXELFORMATDESCRIPTOR described;
     std::unique_ptr<CEglContext> context;
-    std::unique_ptr<CViewFramebuffer> framebuffer;
+    std::unique_ptr<CFramebuffer> framebuffer;
 };
 
 // Makes a context with a framebuffer of depthBits of depth and reads back
@@ -26,8 +26,7 @@ std::optional<ProbedPixelFormat> ProbePixelFormat(int depthBits);
 // A context and its framebuffer, as a probe would make them, and what the
 // framebuffer holds in *bits when asked. Leaves no context current.
 bool MakeContext(int depthBits, std::unique_ptr<CEglContext>& context,
-                 std::unique_ptr<CViewFramebuffer>& framebuffer,
-                 CViewFramebuffer::Bits* bits = nullptr);
+                 std::unique_ptr<CFramebuffer>& framebuffer, CFramebuffer::Bits* bits = nullptr);
 
 // Whether any OpenGL context at all can be made.
 bool OpenGLAvailable();

@@ -1,13 +1,14 @@
 #include "QtPlatform.h"
 
 #include "DC.h"
+#include "Framebuffer.h"
 #include "OpenGLStartup.h"
 #include "TraceChannel.h"
-#include "ViewFramebuffer.h"
 #include "ViewWidget.h"
 #include "Wnd.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -183,6 +184,18 @@ int CQtPlatform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
 
 bool CQtPlatform::SwapBuffers(HDC hDC)
 {
+    return Swap(hDC, QRect());
+}
+
+bool CQtPlatform::SwapBuffersPart(HDC hDC, const RECT& rect)
+{
+    const QRect area(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    // An empty part still shows nothing new, which a null rectangle would not.
+    return Swap(hDC, area.isEmpty() ? QRect(0, 0, 0, -1) : area);
+}
+
+bool CQtPlatform::Swap(HDC hDC, const QRect& area)
+{
     if (!ValidDC(hDC))
         return false;
     // Painting on a widget is only possible inside its paint event.
@@ -192,7 +205,7 @@ bool CQtPlatform::SwapBuffers(HDC hDC)
     // no new back buffer: the window keeps what it shows.
     const ViewContext* current = lastMadeCurrent;
     if (current != nullptr && current->context->IsCurrent())
-        window->Present(*current->framebuffer);
+        window->Present(*current->framebuffer, area);
     return true;
 }
 
@@ -229,9 +242,11 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
         return Fail(kErrorMakeCurrent);
     // Until the window is shown its size is a placeholder, and buffers of
     // that size would be cleared and thrown away unused.
-    if (window->isVisible())
-        context->framebuffer->Bind(window->DeviceSize());
-    else
+    if (window->isVisible()) {
+        const QSize size = window->DeviceSize();
+        if (context->framebuffer->Bind(size.width(), size.height()))
+            bufferFresh = true;
+    } else
         context->framebuffer->Bind();
     lastMadeCurrent = context;
     return true;
@@ -321,6 +336,35 @@ void CQtPlatform::InvalidateRect(bool bErase)
     window->update();
 }
 
+void CQtPlatform::InvalidatePart(const RECT& rect, bool bErase)
+{
+    if (window.isNull())
+        return;
+    erasePending = erasePending || bErase;
+    window->update(window->ToLogical(
+        QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1))));
+}
+
+bool CQtPlatform::IsWindowShown()
+{
+    if (window.isNull() || !window->isVisible())
+        return false;
+    const QWindow* handle = window->window()->windowHandle();
+    return handle != nullptr && handle->isExposed();
+}
+
+bool CQtPlatform::GetPaintRect(HDC hDC, RECT* rect)
+{
+    if (!ValidDC(hDC) || !window->InPaint() || bufferFresh || rect == nullptr)
+        return false;
+    const QRect device = window->ToDevice(window->PaintRegion().boundingRect());
+    const QSize size = window->DeviceSize();
+    if (device.contains(QRect(QPoint(0, 0), size)))
+        return false;
+    *rect = RECT{device.left(), device.top(), device.right() + 1, device.bottom() + 1};
+    return true;
+}
+
 bool CQtPlatform::IsTraceOn() const
 {
     return lcView().isDebugEnabled();
@@ -352,6 +396,7 @@ void CQtPlatform::Paint()
 {
     if (sink != nullptr && !window.isNull())
         sink->OnPaint();
+    bufferFresh = false;
 }
 
 void CQtPlatform::CharactersTyped(const QString& text, unsigned scanCode)

@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include <QPointer>
+#include <QRect>
 
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@
 class QString;
 class QTimer;
 class QWidget;
-class CViewFramebuffer;
+class CFramebuffer;
 class CViewWidget;
 
 // CPlatform on Qt 6 Widgets: the window is a plain widget that the frame lays
@@ -66,6 +67,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) override;
     bool SwapBuffers(HDC hDC) override;
+    bool SwapBuffersPart(HDC hDC, const RECT& rect) override;
 
     HGLRC CreateContext(HDC hDC) override;
     bool MakeCurrent(HDC hDC, HGLRC hRC) override;
@@ -79,6 +81,9 @@ public:
 
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) override;
     void InvalidateRect(bool bErase) override;
+    void InvalidatePart(const RECT& rect, bool bErase) override;
+    bool GetPaintRect(HDC hDC, RECT* rect) override;
+    bool IsWindowShown() override;
 
     std::uint32_t GetLastError() override { return lastError; }
     bool IsTraceOn() const override;
@@ -91,11 +96,13 @@ private:
     // A rendering context with its back buffer.
     struct ViewContext {
         std::unique_ptr<CEglContext> context;
-        std::unique_ptr<CViewFramebuffer> framebuffer;
+        std::unique_ptr<CFramebuffer> framebuffer;
     };
 
     // Events from the window.
     void WindowResized();
+    // The next paint redraws the whole window, whatever it asks for.
+    void WholeWindowChanged() { bufferFresh = true; }
     void Paint();
     void CharactersTyped(const QString& text, unsigned scanCode);
 
@@ -103,6 +110,7 @@ private:
     ViewContext* FindContext(HGLRC hRC);
     HDC WindowDC() const;
     bool Fail(Error error);
+    bool Swap(HDC hDC, const QRect& area);
 
     QPointer<CViewWidget> window;
     CWnd* sink = nullptr;
@@ -114,6 +122,9 @@ private:
     int pixelFormat = 0;
     std::vector<std::unique_ptr<ViewContext>> contexts;
     ViewContext* lastMadeCurrent = nullptr;
+    // A back buffer resized since the last paint holds no picture at all:
+    // the next paint must redraw everything.
+    bool bufferFresh = true;
 
     std::map<HPALETTE, std::unique_ptr<LOGPALETTE>> palettes;
     HPALETTE selectedPalette = nullptr;

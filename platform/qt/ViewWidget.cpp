@@ -1,11 +1,13 @@
 #include "ViewWidget.h"
 
+#include "Framebuffer.h"
 #include "QtPlatform.h"
-#include "ViewFramebuffer.h"
 
 #include <QKeyEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 
 CViewWidget::CViewWidget(CQtPlatform& platform) : platform(platform)
 {
@@ -21,10 +23,36 @@ QSize CViewWidget::DeviceSize() const
     return QSize(qRound(width() * ratio), qRound(height() * ratio));
 }
 
-void CViewWidget::Present(const CViewFramebuffer& back)
+QRect CViewWidget::ToLogical(const QRect& device) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int left = qFloor(device.left() / ratio);
+    const int top = qFloor(device.top() / ratio);
+    return QRect(QPoint(left, top), QPoint(qCeil((device.right() + 1) / ratio) - 1,
+                                           qCeil((device.bottom() + 1) / ratio) - 1));
+}
+
+QRect CViewWidget::ToDevice(const QRect& logical) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int left = qFloor(logical.left() * ratio);
+    const int top = qFloor(logical.top() * ratio);
+    return QRect(QPoint(left, top), QPoint(qCeil((logical.right() + 1) * ratio) - 1,
+                                           qCeil((logical.bottom() + 1) * ratio) - 1));
+}
+
+void CViewWidget::Present(const CFramebuffer& back, QRect area)
 {
     if (!inPaint)
         return;
+    const QRect buffer(0, 0, back.Width(), back.Height());
+    area = area.isNull() ? buffer : area & buffer;
+    // Qt sends the window system only what this paint event asked for; what
+    // the frame drew beyond that goes out with a later paint.
+    // Compared in device pixels: logical pixels rounded out at a fractional
+    // scale would always reach a little beyond and paint for ever.
+    if (!area.isEmpty() && !ToDevice(paintRegion.boundingRect()).contains(area))
+        update(QRegion(ToLogical(area)) - paintRegion);
     QPainter painter(this);
     // The frame goes straight into the window's backing store, where Qt
     // would copy it to anyway: no picture of our own to keep, no copy.
@@ -36,17 +64,27 @@ void CViewWidget::Present(const CViewFramebuffer& back)
         if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
             format == QImage::Format_ARGB32_Premultiplied) {
             const QPoint corner = painter.deviceTransform().map(QPointF(0, 0)).toPoint();
-            const QRect target = QRect(corner, back.Size()) & store->rect();
+            const QRect target = QRect(corner, buffer.size()) & store->rect();
             if (target.topLeft() == corner && !target.isEmpty()) {
-                back.Read(store->scanLine(target.y()) + qsizetype(target.x()) * 4,
-                          store->bytesPerLine(), target.size());
+                const QRect part = area & QRect(QPoint(0, 0), target.size());
+                if (!part.isEmpty()) {
+                    back.Read(store->scanLine(corner.y() + part.y()) +
+                                  qsizetype(corner.x() + part.x()) * 4,
+                              store->bytesPerLine(), part.x(), part.y(), part.width(),
+                              part.height());
+                }
                 return;
             }
         }
     }
-    if (picture.size() != back.Size())
-        picture = QImage(back.Size(), QImage::Format_RGB32);
-    back.Read(picture.bits(), picture.bytesPerLine(), picture.size());
+    if (picture.size() != buffer.size()) {
+        picture = QImage(buffer.size(), QImage::Format_RGB32);
+        area = buffer;
+    }
+    if (!area.isEmpty()) {
+        back.Read(picture.scanLine(area.y()) + qsizetype(area.x()) * 4, picture.bytesPerLine(),
+                  area.x(), area.y(), area.width(), area.height());
+    }
     painter.drawImage(rect(), picture);
 }
 
@@ -55,10 +93,25 @@ bool CViewWidget::IsTypedCharacter(Qt::KeyboardModifiers modifiers)
     return (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
 }
 
-void CViewWidget::paintEvent(QPaintEvent* /*event*/)
+void CViewWidget::changeEvent(QEvent* event)
+{
+    // After a new palette or style Qt may repaint everything round ours: the
+    // frame is whole too. A new scale resizes the back buffer, which does the
+    // same.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        platform.WholeWindowChanged();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void CViewWidget::paintEvent(QPaintEvent* event)
 {
     inPaint = true;
+    paintRegion = event->region();
     platform.Paint();
+    paintRegion = QRegion();
     inPaint = false;
 }
 

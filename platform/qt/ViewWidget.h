@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class CQtPlatform;
-class CViewFramebuffer;
+class CFramebuffer;
 
 // The view's window: a plain widget in the frame's layout, so that it shows
 // wherever the rest of the frame does (an embedded native OpenGL window gets
@@ -20,14 +20,23 @@ public:
     QSize DeviceSize() const;
     // Whether a paint event is being handled: only then can Present draw.
     bool InPaint() const { return inPaint; }
-    // Puts the back buffer's picture on the widget. Only while InPaint.
-    void Present(const CViewFramebuffer& back);
+    // Puts the back buffer's picture on the widget, or only its part area
+    // (in device pixels) when that is not null; the rest of the widget keeps
+    // what it shows. Only while InPaint.
+    void Present(const CFramebuffer& back, QRect area = QRect());
+    // What the paint being handled must redraw, in logical pixels.
+    const QRegion& PaintRegion() const { return paintRegion; }
+
+    // Device pixels to the logical pixels that cover them, and back.
+    QRect ToLogical(const QRect& device) const;
+    QRect ToDevice(const QRect& logical) const;
 
     // Only plain typed characters count as characters: with Ctrl, Alt or
     // Meta held a key is a shortcut or a menu mnemonic.
     static bool IsTypedCharacter(Qt::KeyboardModifiers modifiers);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,6 +44,7 @@ protected:
 private:
     CQtPlatform& platform;
     bool inPaint = false;
+    QRegion paintRegion;
     // Only for window systems whose backing store is no image in memory.
     QImage picture;
 };

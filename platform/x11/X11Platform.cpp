@@ -1,7 +1,7 @@
 #include "X11Platform.h"
 
-#include "BackBuffer.h"
 #include "DC.h"
+#include "Framebuffer.h"
 #include "OpenGLStartup.h"
 #include "Wnd.h"
 
@@ -139,9 +139,15 @@ void CX11Platform::PaintIfInvalid()
     if (!paintPending || sink == nullptr || destroyed)
         return;
     paintPending = false;
+    // What this paint must cover; what is asked for meanwhile is the next's.
+    paintWhole = wholePending || !partPending;
+    paintPart = pendingPart;
+    wholePending = false;
+    partPending = false;
     inPaint = true;
     sink->OnPaint();
     inPaint = false;
+    bufferFresh = false;
 }
 
 bool CX11Platform::Fail(Error error)
@@ -195,6 +201,8 @@ void CX11Platform::DestroyWindowHandle()
     sink = nullptr;
     timers.clear();
     paintPending = false;
+    wholePending = false;
+    partPending = false;
 }
 
 bool CX11Platform::HasWindowHandle() const
@@ -285,13 +293,26 @@ int CX11Platform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes
 
 bool CX11Platform::SwapBuffers(HDC hDC)
 {
+    return Swap(hDC, RECT{0, 0, width, height});
+}
+
+bool CX11Platform::SwapBuffersPart(HDC hDC, const RECT& rect)
+{
+    return Swap(hDC, rect);
+}
+
+bool CX11Platform::Swap(HDC hDC, const RECT& rect)
+{
     if (!ValidDC(hDC))
         return false;
     if (!inPaint)
         return Fail(kErrorNotPainting);
     const ViewContext* current = lastMadeCurrent;
-    if (current != nullptr && current->context->IsCurrent())
-        presenter->Present(*current->framebuffer, width, height, PresentRect{0, 0, width, height});
+    if (current != nullptr && current->context->IsCurrent()) {
+        presenter->Present(
+            *current->framebuffer, width, height,
+            PresentRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+    }
     return true;
 }
 
@@ -324,7 +345,10 @@ bool CX11Platform::MakeCurrent(HDC hDC, HGLRC hRC)
         return Fail(kErrorInvalidHandle);
     if (!context->context->MakeCurrent())
         return Fail(kErrorMakeCurrent);
-    backbuffer::Bind(*context->framebuffer, width, height);
+    // A resized buffer holds nothing of the last frame: the next paint is
+    // whole, whatever part it was asked for.
+    if (context->framebuffer->Bind(width, height))
+        bufferFresh = true;
     lastMadeCurrent = context;
     return true;
 }
@@ -403,6 +427,35 @@ void CX11Platform::InvalidateRect(bool bErase)
         return;
     erasePending = erasePending || bErase;
     paintPending = true;
+    wholePending = true;
+}
+
+void CX11Platform::InvalidatePart(const RECT& rect, bool bErase)
+{
+    if (sink == nullptr)
+        return;
+    erasePending = erasePending || bErase;
+    if (partPending) {
+        pendingPart = RECT{
+            std::min(pendingPart.left, rect.left), std::min(pendingPart.top, rect.top),
+            std::max(pendingPart.right, rect.right), std::max(pendingPart.bottom, rect.bottom)};
+    } else {
+        pendingPart = rect;
+    }
+    partPending = true;
+    paintPending = true;
+}
+
+bool CX11Platform::GetPaintRect(HDC hDC, RECT* rect)
+{
+    if (!ValidDC(hDC) || !inPaint || paintWhole || bufferFresh || rect == nullptr)
+        return false;
+    const RECT part{std::max(paintPart.left, 0), std::max(paintPart.top, 0),
+                    std::min(paintPart.right, width), std::min(paintPart.bottom, height)};
+    if (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height)
+        return false;
+    *rect = part;
+    return true;
 }
 
 bool CX11Platform::IsTraceOn() const

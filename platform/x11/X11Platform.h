@@ -76,6 +76,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) override;
     bool SwapBuffers(HDC hDC) override;
+    bool SwapBuffersPart(HDC hDC, const RECT& rect) override;
 
     HGLRC CreateContext(HDC hDC) override;
     bool MakeCurrent(HDC hDC, HGLRC hRC) override;
@@ -89,6 +90,8 @@ public:
 
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) override;
     void InvalidateRect(bool bErase) override;
+    void InvalidatePart(const RECT& rect, bool bErase) override;
+    bool GetPaintRect(HDC hDC, RECT* rect) override;
 
     std::uint32_t GetLastError() override { return lastError; }
     bool IsTraceOn() const override;
@@ -98,7 +101,7 @@ public:
 private:
     struct ViewContext {
         std::unique_ptr<CEglContext> context;
-        std::unique_ptr<CViewFramebuffer> framebuffer;
+        std::unique_ptr<CFramebuffer> framebuffer;
     };
     struct Timer {
         std::chrono::milliseconds period;
@@ -106,6 +109,7 @@ private:
     };
 
     void Resized(int newWidth, int newHeight);
+    bool Swap(HDC hDC, const RECT& rect);
     bool ValidDC(HDC hDC);
     ViewContext* FindContext(HGLRC hRC);
     HDC WindowDC() const;
@@ -122,6 +126,16 @@ private:
     std::map<std::string, WNDCLASSDESC> classes;
     bool inPaint = false;
     bool paintPending = false;
+    // Asked for since the last paint: the whole window, and the union of
+    // the parts.
+    bool wholePending = false;
+    bool partPending = false;
+    RECT pendingPart;
+    // What the paint under way covers.
+    bool paintWhole = true;
+    RECT paintPart;
+    // The back buffer was resized since the last paint began.
+    bool bufferFresh = false;
     bool erasePending = false;
     bool destroyed = false;
 

@@ -1,6 +1,6 @@
 #include "X11Presenter.h"
 
-#include "BackBuffer.h"
+#include "Framebuffer.h"
 #include "X11Errors.h"
 
 #include <X11/Xutil.h>
@@ -109,30 +109,31 @@ bool CX11Presenter::Allocate(int width, int height)
     return true;
 }
 
-void CX11Presenter::Fill(const CViewFramebuffer& back, int top, int rows, int width)
+void CX11Presenter::Fill(const CFramebuffer& back, int left, int top, int rows, int right)
 {
+    const int width = right - left;
     const bool nativeWords = image->bits_per_pixel == 32 && IsPlainRgb(masks) &&
                              (image->byte_order == LSBFirst) == HostIsLsbFirst();
     if (nativeWords) {
-        backbuffer::ReadRows(back, top, rows, width, reinterpret_cast<std::uint8_t*>(image->data),
-                             static_cast<std::size_t>(image->bytes_per_line));
+        back.Read(reinterpret_cast<unsigned char*>(image->data) + std::ptrdiff_t(left) * 4,
+                  image->bytes_per_line, left, top, width, rows);
         return;
     }
     staging.resize(static_cast<std::size_t>(width) * rows);
-    backbuffer::ReadRows(back, top, rows, width, reinterpret_cast<std::uint8_t*>(staging.data()),
-                         static_cast<std::size_t>(width) * 4);
+    back.Read(reinterpret_cast<unsigned char*>(staging.data()), std::ptrdiff_t(width) * 4, left,
+              top, width, rows);
     for (int y = 0; y < rows; ++y) {
         const std::uint32_t* row = staging.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x)
-            XPutPixel(image, x, y, ConvertPixel(row[x], masks));
+            XPutPixel(image, left + x, y, ConvertPixel(row[x], masks));
     }
 }
 
-void CX11Presenter::Present(const CViewFramebuffer& back, int windowWidth, int windowHeight,
+void CX11Presenter::Present(const CFramebuffer& back, int windowWidth, int windowHeight,
                             const PresentRect& rect)
 {
-    const int width = std::min(windowWidth, backbuffer::Width(back));
-    const int height = std::min(windowHeight, backbuffer::Height(back));
+    const int width = std::min(windowWidth, back.Width());
+    const int height = std::min(windowHeight, back.Height());
     const int left = std::max(rect.x, 0);
     const int top = std::max(rect.y, 0);
     const int right = std::min(rect.x + rect.width, width);
@@ -149,7 +150,7 @@ void CX11Presenter::Present(const CViewFramebuffer& back, int windowWidth, int w
 
     for (int y = top; y < bottom; y += stripRows) {
         const int rows = std::min(stripRows, bottom - y);
-        Fill(back, y, rows, right);
+        Fill(back, left, y, rows, right);
         const auto w = static_cast<unsigned>(right - left);
         if (shared) {
             XShmPutImage(display, window, gc, image, left, 0, left, y, w,

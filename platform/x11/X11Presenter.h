@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class CViewFramebuffer;
+class CFramebuffer;
 
 // A rectangle of the window, in pixels from its top left corner.
 struct PresentRect {
@@ -34,7 +34,7 @@ public:
     // Puts the part rect of the back buffer (current context's) at the same
     // place of the window, which is windowWidth x windowHeight. Only what
     // both the buffer and the window hold is sent.
-    void Present(const CViewFramebuffer& back, int windowWidth, int windowHeight,
+    void Present(const CFramebuffer& back, int windowWidth, int windowHeight,
                  const PresentRect& rect);
     static constexpr int kStripRows = 64;
 
@@ -42,7 +42,7 @@ private:
     bool Allocate(int width, int height);
     bool AllocateShared(int width, int height);
     void Release();
-    void Fill(const CViewFramebuffer& back, int top, int rows, int width);
+    void Fill(const CFramebuffer& back, int left, int top, int rows, int right);
 
     Display* display;
     Window window;

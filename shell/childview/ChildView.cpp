@@ -5,11 +5,22 @@
 #include "SetupPalette.h"
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
+#include "demoscene/NextFrameBox.h"
 #include "demoscene/SceneProjection.h"
 
 #include <iterator>
 
 namespace {
+
+RECT ToRect(const ScreenBox& box)
+{
+    return RECT{box.left, box.top, box.right, box.bottom};
+}
+
+ScreenBox ToBox(const RECT& rect)
+{
+    return ScreenBox{rect.left, rect.top, rect.right, rect.bottom};
+}
 
 // Where the user is in typing the hidden sequence. Kept for the process, not
 // the view: a new view picks up where the last one stopped.
@@ -108,6 +119,7 @@ void CChildView::OnSize(unsigned nType, int cx, int cy)
     glMatrixMode(GL_PROJECTION);
     CheckGLError("MatrixMode");
     LoadSceneProjection(cx, cy);
+    m_frameArea.SetWindow(cx, cy);
 
     platform.ReleaseCurrent();
 }
@@ -134,13 +146,15 @@ void CChildView::OnPaint()
         dc.RealizePalette();
     }
 
-    if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC))
+    if (platform.MakeCurrent(dc.GetSafeHdc(), m_hRC)) {
+        RenderAndSwap(dc);
+    } else {
         PLATFORM_TRACE(platform, "wglMakeCurrent Failed %x\r\n", platform.GetLastError());
-
-    if (m_pScene)
-        m_pScene->Render();
-
-    platform.SwapBuffers(dc.GetSafeHdc());
+        m_frameArea.Forget();
+        if (m_pScene)
+            m_pScene->Render();
+        platform.SwapBuffers(dc.GetSafeHdc());
+    }
 
     if (m_pPalette)
         dc.SelectPalette(hOldPalette, false);
@@ -148,11 +162,66 @@ void CChildView::OnPaint()
     platform.ReleaseCurrent();
 }
 
+void CChildView::RenderAndSwap(CPaintDC& dc)
+{
+    CPlatform& platform = Platform();
+    if (!m_pScene) {
+        platform.SwapBuffers(dc.GetSafeHdc());
+        return;
+    }
+    const ScreenBox next = m_nextBox.Find(*m_pScene);
+    RECT paint;
+    const bool partPainted = platform.GetPaintRect(dc.GetSafeHdc(), &paint);
+    const ScreenBox& window = m_frameArea.Window();
+    const ScreenBox area =
+        partPainted ? m_frameArea.Area(next).United(ToBox(paint)).Intersected(window) : window;
+    const bool partial = partPainted && !window.Empty() && !(area == window);
+    // The scissor limits the scene's clear as well as its drawing: outside
+    // it the buffer keeps the background that the last frame left there.
+    if (partial) {
+        glScissor(area.left, window.bottom - area.bottom, area.Width(), area.Height());
+        glEnable(GL_SCISSOR_TEST);
+    }
+    m_pScene->Render();
+    if (partial) {
+        glDisable(GL_SCISSOR_TEST);
+        m_frameArea.Drew(next);
+        platform.SwapBuffersPart(dc.GetSafeHdc(), ToRect(area));
+    } else {
+        // A whole frame on a window whose size the view does not know yet
+        // teaches nothing about the next one.
+        if (window.Empty())
+            m_frameArea.Forget();
+        else
+            m_frameArea.Drew(next);
+        platform.SwapBuffers(dc.GetSafeHdc());
+    }
+}
+
+bool CChildView::NextFrameArea(RECT* area)
+{
+    CPlatform& platform = Platform();
+    // A minimised window gets no paint: nothing to prepare on its ticks.
+    if (!m_pScene || !m_frameArea.Known() || !platform.IsWindowShown())
+        return false;
+    CClientDC dc(this);
+    if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC))
+        return false;
+    *area = ToRect(m_frameArea.Area(m_nextBox.Find(*m_pScene)));
+    platform.ReleaseCurrent();
+    return true;
+}
+
 void CChildView::OnTimer(std::uintptr_t nIDEvent)
 {
     PLATFORM_TRACE(Platform(), "CChildView::OnTimer\r\n");
     // Only our own timer redraws; anything else is dropped, not passed on.
-    if (nIDEvent == m_nTimerID)
+    if (nIDEvent != m_nTimerID)
+        return;
+    RECT area;
+    if (NextFrameArea(&area))
+        InvalidateRect(area, true);
+    else
         Invalidate(true);
 }
 
@@ -173,8 +242,11 @@ void CChildView::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
 
     if (keySequencePosition == std::size(kKeySequence)) {
         keySequencePosition = 0;
-        if (m_pScene)
+        if (m_pScene) {
             m_pScene->ToggleMessage();
+            // The panel comes or goes where no area asked for yet.
+            m_frameArea.Forget();
+        }
     }
 
     CWnd::OnChar(nChar, nRepCnt, nFlags);

@@ -2,11 +2,14 @@
 
 #include "Palette.h"
 #include "Wnd.h"
+#include "demoscene/FrameArea.h"
+#include "demoscene/NextFrameBox.h"
 
 #include <cstdint>
 #include <memory>
 
 class CGLDemoScene;
+class CPaintDC;
 
 // The OpenGL view: owns the rendering context, on palette-based formats the
 // logical palette, and the demo scene it shows; redraws on a 50 ms timer.
@@ -35,9 +38,18 @@ public:
 
 private:
     void CheckGLError(const char* label);
+    // The area the next frame will redraw, found with the context made
+    // current here; false when that is the whole window.
+    bool NextFrameArea(RECT* area);
+    // Renders one frame, only the part that changes when that is known, and
+    // shows it.
+    void RenderAndSwap(CPaintDC& dc);
 
     HGLRC m_hRC = nullptr;
     std::unique_ptr<CPalette> m_pPalette;
     std::unique_ptr<CGLDemoScene> m_pScene;
     std::uintptr_t m_nTimerID = 0;
+    // What the frames drew, for redrawing only what changes.
+    CFrameArea m_frameArea;
+    CNextFrameBox m_nextBox;
 };

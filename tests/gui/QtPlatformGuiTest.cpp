@@ -18,6 +18,7 @@
 
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QPalette>
 #include <QWidget>
 #include <QWindow>
 
@@ -319,6 +320,95 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
 
     EXPECT_FALSE(platform.SwapBuffers(hDC)) << "there is nothing to paint on outside a paint";
     EXPECT_EQ(platform.GetLastError(), CQtPlatform::kErrorNotPainting);
+    platform.DeleteContext(hRC);
+}
+
+// A part asked for is what the next paint must redraw at least, and a
+// partial swap of the paint's rectangle puts that part on the screen and
+// nothing beyond the rectangle: the back buffer turns green all over, the
+// window shows green where asked and keeps its red outside the rectangle
+// (which rounding to logical pixels may make a pixel larger than the part;
+// what Qt sends of that pixel is its own business). A new palette makes the
+// next paint whole again.
+TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartAskedFor)
+{
+    const int format = platform.ChoosePixelFormat(hDC, &request);
+    ASSERT_TRUE(platform.SetPixelFormat(hDC, format, &request));
+    const HGLRC hRC = platform.CreateContext(hDC);
+    ASSERT_NE(hRC, nullptr);
+    const RECT part{30, 20, 90, 60};
+    bool green = false;
+    std::vector<std::optional<RECT>> painted;
+    wnd.onPaint = [&] {
+        ASSERT_TRUE(platform.MakeCurrent(hDC, hRC));
+        RECT rect;
+        const bool partial = platform.GetPaintRect(hDC, &rect);
+        painted.push_back(partial ? std::optional<RECT>(rect) : std::nullopt);
+        glClearColor(green ? 0.0f : 1.0f, green ? 1.0f : 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (partial)
+            platform.SwapBuffersPart(hDC, rect);
+        else
+            platform.SwapBuffers(hDC);
+        platform.ReleaseCurrent();
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    Pump(300ms);
+    ASSERT_FALSE(painted.empty());
+    EXPECT_FALSE(painted.front().has_value()) << "the first paint is whole";
+
+    painted.clear();
+    green = true;
+    platform.InvalidatePart(part, false);
+    ASSERT_TRUE(WaitUntil([&] { return !painted.empty(); }, 3s));
+    ASSERT_TRUE(painted.front().has_value()) << "a part was asked for";
+    const RECT got = *painted.front();
+    EXPECT_TRUE(got.left <= part.left && got.top <= part.top && got.right >= part.right &&
+                got.bottom >= part.bottom)
+        << "paint rect " << got.left << "," << got.top << " " << got.right << "," << got.bottom;
+    EXPECT_TRUE(got.left >= part.left - 2 && got.top >= part.top - 2 &&
+                got.right <= part.right + 2 && got.bottom <= part.bottom + 2)
+        << "no more than rounding to logical pixels adds";
+
+    const WindowRect screen = QtOnXvfb::ScreenRect();
+    // The compositor's pointer, away from the window as in the test above.
+    const WindowRect first = Footprint(QtOnXvfb::Screen().Grab(screen), screen);
+    const bool nearTopLeft = first.x < 64 && first.y < 64;
+    QtOnXvfb::Screen().MovePointer(screen.x + (nearTopLeft ? screen.width - 64 : 0),
+                                   screen.y + (nearTopLeft ? screen.height - 64 : 0));
+    int outside = -1;
+    int inside = -1;
+    WaitUntil(
+        [&] {
+            const ScreenImage picture = QtOnXvfb::Screen().Grab(screen);
+            const WindowRect window = Footprint(picture, screen);
+            outside = inside = 0;
+            for (int y = 0; y < window.height; ++y) {
+                for (int x = 0; x < window.width; ++x) {
+                    const std::uint8_t* p = PixelAt(picture, screen, window.x + x, window.y + y);
+                    const bool asked =
+                        x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+                    const bool redrawn =
+                        x >= got.left && x < got.right && y >= got.top && y < got.bottom;
+                    if (asked && !IsGreen(p))
+                        ++inside;
+                    if (!redrawn && !IsRed(p))
+                        ++outside;
+                }
+            }
+            return window.width == 300 && inside == 0 && outside == 0;
+        },
+        3s);
+    EXPECT_EQ(inside, 0) << "pixels of the part asked for not green";
+    EXPECT_EQ(outside, 0) << "pixels outside the paint's rectangle not red";
+
+    painted.clear();
+    QPalette palette = platform.Widget()->palette();
+    palette.setColor(QPalette::Window, Qt::darkCyan);
+    platform.Widget()->setPalette(palette);
+    platform.InvalidatePart(part, false);
+    ASSERT_TRUE(WaitUntil([&] { return !painted.empty(); }, 3s));
+    EXPECT_FALSE(painted.back().has_value()) << "after a new palette the paint is whole";
     platform.DeleteContext(hRC);
 }
 

@@ -31,7 +31,8 @@ public:
     // timeout. A program ended by a signal gives 128 + the signal number.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     bool Running();
-    // Sends the signal while the program runs; false once it has ended.
+    // Sends a signal (SIGSTOP freezes what the program shows); false once it
+    // has ended.
     bool Signal(int signalNumber);
 
     std::string Stdout() const;

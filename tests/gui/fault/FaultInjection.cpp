@@ -62,12 +62,27 @@ extern "C" void glFlush()
     next();
 }
 
-// QWidget::update(), which the view's redraw timer calls on every tick.
-extern "C" void _ZN7QWidget6updateEv(void* widget)
+// QWidget::update() and update(const QRect&), one of which the view's redraw
+// timer calls on every tick: the whole window, or the part that changes.
+namespace {
+void CountUpdate()
 {
     static int updates = 0;
     if (FaultIs("timer") && painted && ++updates == 10)
         Fire(fault::kTimerLine);
+}
+} // namespace
+
+extern "C" void _ZN7QWidget6updateEv(void* widget)
+{
+    CountUpdate();
     static const auto next = Next<void (*)(void*)>("_ZN7QWidget6updateEv");
     next(widget);
+}
+
+extern "C" void _ZN7QWidget6updateERK5QRect(void* widget, const void* rect)
+{
+    CountUpdate();
+    static const auto next = Next<void (*)(void*, const void*)>("_ZN7QWidget6updateERK5QRect");
+    next(widget, rect);
 }

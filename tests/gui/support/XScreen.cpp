@@ -311,6 +311,13 @@ void XScreen::Close(unsigned long window)
     XFlush(d);
 }
 
+void XScreen::Resize(unsigned long window, int width, int height)
+{
+    Display* d = D(display);
+    XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(d, False);
+}
+
 void XScreen::Focus(unsigned long window)
 {
     Display* d = D(display);

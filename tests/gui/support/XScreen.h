@@ -51,6 +51,8 @@ public:
 
     // What a close box does: asks the window to close (WM_DELETE_WINDOW).
     void Close(unsigned long window);
+    // Resizes a top-level window, as a window manager would.
+    void Resize(unsigned long window, int width, int height);
     // Gives the window the keyboard focus, as activating it would.
     void Focus(unsigned long window);
     // Moves the pointer to a point of the root window, as the user would.

@@ -1,0 +1,129 @@
+#include "Framebuffer.h"
+
+#include "EglContext.h"
+
+#include <algorithm>
+
+namespace {
+
+GLenum DepthFormat(int depthBits)
+{
+    switch (depthBits) {
+    case 16:
+        return GL_DEPTH_COMPONENT16;
+    case 24:
+        return GL_DEPTH_COMPONENT24;
+    case 32:
+        return GL_DEPTH_COMPONENT32;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool CFramebuffer::Create(int depthBits, Colour colourKind, int newWidth, int newHeight)
+{
+    depthFormat = DepthFormat(depthBits);
+    colourFormat = colourKind == Colour::Rgba ? GL_RGBA8 : GL_RGB8;
+    fb = Framebuffers();
+    if (!CEglContext::AnyCurrent() || depthFormat == 0 || fb == nullptr || newWidth <= 0 ||
+        newHeight <= 0)
+        return false;
+
+    fb->genFramebuffers(1, &framebuffer);
+    fb->genRenderbuffers(1, &colour);
+    fb->genRenderbuffers(1, &depth);
+    Allocate(newWidth, newHeight);
+    fb->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    fb->framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    fb->framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = fb->checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return complete && glGetError() == GL_NO_ERROR;
+}
+
+void CFramebuffer::Delete()
+{
+    if (fb == nullptr || framebuffer == 0)
+        return;
+    fb->deleteFramebuffers(1, &framebuffer);
+    fb->deleteRenderbuffers(1, &colour);
+    fb->deleteRenderbuffers(1, &depth);
+    framebuffer = colour = depth = 0;
+}
+
+CFramebuffer::Bits CFramebuffer::ReadBits() const
+{
+    Bits bits;
+    fb->bindRenderbuffer(GL_RENDERBUFFER, colour);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_RED_SIZE, &bits.red);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_GREEN_SIZE, &bits.green);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_BLUE_SIZE, &bits.blue);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_ALPHA_SIZE, &bits.alpha);
+    fb->bindRenderbuffer(GL_RENDERBUFFER, depth);
+    fb->getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &bits.depth);
+    return bits;
+}
+
+void CFramebuffer::Allocate(int newWidth, int newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    fb->bindRenderbuffer(GL_RENDERBUFFER, colour);
+    fb->renderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
+    fb->bindRenderbuffer(GL_RENDERBUFFER, depth);
+    fb->renderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+}
+
+void CFramebuffer::Bind() const
+{
+    fb->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+bool CFramebuffer::Bind(int newWidth, int newHeight)
+{
+    Bind();
+    if ((newWidth == width && newHeight == height) || newWidth <= 0 || newHeight <= 0)
+        return false;
+    Allocate(newWidth, newHeight);
+    // New storage holds whatever the driver left there. The scene's own
+    // clear colour and scissor stay as it set them.
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return true;
+}
+
+void CFramebuffer::Read(unsigned char* bits, std::ptrdiff_t bytesPerLine, int x, int top,
+                        int areaWidth, int areaHeight) const
+{
+    const int left = std::max(x, 0);
+    const int upper = std::max(top, 0);
+    const int right = std::min(x + areaWidth, width);
+    const int lower = std::min(top + areaHeight, height);
+    if (right <= left || lower <= upper)
+        return;
+    bits += (upper - top) * bytesPerLine + std::ptrdiff_t(left - x) * 4;
+    const int columns = right - left;
+    const int rows = lower - upper;
+    GLint rowLength = 0;
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerLine / 4));
+    // These pixels are the native word 0xAARRGGBB of 32-bit images: no
+    // conversion on either side.
+    glReadPixels(left, height - lower, columns, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+
+    // GL's rows go bottom-up; only the rows read are turned over.
+    const std::ptrdiff_t rowBytes = std::ptrdiff_t(columns) * 4;
+    for (int high = 0, low = rows - 1; high < low; ++high, --low) {
+        unsigned char* upperRow = bits + high * bytesPerLine;
+        std::swap_ranges(upperRow, upperRow + rowBytes, bits + low * bytesPerLine);
+    }
+}
