@@ -99,6 +99,36 @@ ColouredArea FindColoured(const ScreenImage& image, const WindowRect& rect)
     return area;
 }
 
+// Lets the program run until the sphere shows and about 30 frames more (the
+// sphere has moved on by more than its own width and no quad has come loose
+// yet: the first does after 51 frames), then freezes it and looks.
+template <typename WhereFunction>
+void ExpectOnlyTheCurrentFrame(XScreen& screen, ChildProcess& program, WhereFunction where)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (screen.Grab(where()).Count(IsSphereColour) <= 500) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "no sphere on the screen; stderr: " << program.Stderr();
+        std::this_thread::sleep_for(20ms);
+    }
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(program.Signal(SIGSTOP));
+    // What the program sent before it stopped reaches the screen.
+    std::this_thread::sleep_for(300ms);
+    const WindowRect rect = where();
+    const ColouredArea area = FindColoured(screen.Grab(rect), rect);
+    program.Signal(SIGCONT);
+
+    ASSERT_GT(area.count, 500) << "the sphere is on the screen";
+    const int width = area.right - area.left + 1;
+    const int height = area.bottom - area.top + 1;
+    EXPECT_LE(width, height * 13 / 10) << "coloured " << width << " x " << height;
+    EXPECT_LE(height, width * 13 / 10) << "coloured " << width << " x " << height;
+    // Not all of the box: the quads of pale colours do not count as coloured.
+    EXPECT_GE(area.count * 10, width * height * 4)
+        << area.count << " coloured pixels in " << width << " x " << height;
+}
+
 template <typename SessionType>
 class TrailGuiTest : public ::testing::Test {
 protected:
@@ -138,29 +168,24 @@ TYPED_TEST(TrailGuiTest, OnlyTheCurrentFrameIsOnTheScreen)
         screen.Resize(*window, whole.width, whole.height);
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (screen.Grab(screen.Rect(*window)).Count(IsSphereColour) <= 500) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no sphere on the screen";
-        std::this_thread::sleep_for(20ms);
-    }
-    // About 30 frames: the sphere has moved on by more than its own width
-    // and no quad has come loose yet (the first does after 51 frames).
-    std::this_thread::sleep_for(1500ms);
-    ASSERT_TRUE(program->Signal(SIGSTOP));
-    // What the program sent before it stopped reaches the screen.
-    std::this_thread::sleep_for(300ms);
-    const WindowRect rect = screen.Rect(*window);
-    const ColouredArea area = FindColoured(screen.Grab(rect), rect);
-    program->Signal(SIGCONT);
+    ExpectOnlyTheCurrentFrame(screen, *program, [&] { return screen.Rect(*window); });
+}
 
-    ASSERT_GT(area.count, 500) << "the sphere is on the screen";
-    const int width = area.right - area.left + 1;
-    const int height = area.bottom - area.top + 1;
-    EXPECT_LE(width, height * 13 / 10) << "coloured " << width << " x " << height;
-    EXPECT_LE(height, width * 13 / 10) << "coloured " << width << " x " << height;
-    // Not all of the box: the quads of pale colours do not count as coloured.
-    EXPECT_GE(area.count * 10, width * height * 4)
-        << area.count << " coloured pixels in " << width << " x " << height;
+// Screensaver mode sends its frames through Xlib, not Qt: the same look at
+// the root window, which it fills.
+TEST(TrailScreensaverGuiTest, OnlyTheCurrentFrameIsOnTheRootWindow)
+{
+    std::string error;
+    const std::unique_ptr<PrivateDisplay> display = PrivateDisplay::Start(DisplayKind::X11, &error);
+    ASSERT_NE(display, nullptr) << error;
+    XScreen& screen = display->Screen();
+    ChildProcess::Environment environment = display->Environment();
+    environment["XSCREENSAVER_WINDOW"] = std::nullopt;
+    const std::unique_ptr<ChildProcess> program =
+        ChildProcess::Start({ZENTHAR_EXECUTABLE, "--root"}, environment);
+    ASSERT_NE(program, nullptr);
+
+    ExpectOnlyTheCurrentFrame(screen, *program, [&] { return screen.RootRect(); });
 }
 
 } // namespace
