@@ -65,31 +65,24 @@ boing=/usr/libexec/xscreensaver/boing
 setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" ||
     fail "the user nobody cannot run $program (a folder above it is closed to others)"
 
+. "$(dirname "$0")/../lib/private-xvfb.sh"
+
 work=$(mktemp -d)
 chmod 755 "$work"
 xvfb_pid=""
 daemon_pid=""
 cleanup() {
-    for pid in $daemon_pid $xvfb_pid; do
+    for pid in $daemon_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
-DISPLAY=":$(tr -d '\n' <"$work/display")"
+start_private_xvfb "$work" 1280x1024 || fail "no private X server"
 export DISPLAY LIBGL_ALWAYS_SOFTWARE=1
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XSCREENSAVER_WINDOW
 

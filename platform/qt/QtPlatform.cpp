@@ -2,7 +2,6 @@
 
 #include "DC.h"
 #include "Framebuffer.h"
-#include "OpenGLStartup.h"
 #include "TraceChannel.h"
 #include "ViewWidget.h"
 #include "Wnd.h"
@@ -10,22 +9,13 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-
-namespace {
-
-// Depth requests, best first. The request's own depth comes first; below it
-// we settle for less depth rather than for no context.
-const int kDepthFallbacks[] = {32, 24, 16};
-
-} // namespace
 
 CQtPlatform::CQtPlatform() = default;
 
 CQtPlatform::~CQtPlatform()
 {
     timers.clear();
-    contexts.clear();
+    views.Clear();
     delete window.data();
 }
 
@@ -50,15 +40,6 @@ bool CQtPlatform::ValidDC(HDC hDC)
     if (window.isNull() || hDC != WindowDC())
         return Fail(kErrorInvalidHandle);
     return true;
-}
-
-CQtPlatform::ViewContext* CQtPlatform::FindContext(HGLRC hRC)
-{
-    for (const auto& context : contexts) {
-        if (reinterpret_cast<HGLRC>(context.get()) == hRC)
-            return context.get();
-    }
-    return nullptr;
 }
 
 std::string CQtPlatform::RegisterWndClass(const WNDCLASSDESC& wndClass)
@@ -126,60 +107,23 @@ int CQtPlatform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
 {
     if (!ValidDC(hDC) || ppfd == nullptr)
         return 0;
-    if ((ppfd->dwFlags & PFD_SUPPORT_OPENGL) == 0 || ppfd->iPixelType != PFD_TYPE_RGBA) {
-        Fail(kErrorInvalidPixelFormat);
-        return 0;
-    }
-
-    std::vector<int> depths{ppfd->cDepthBits};
-    for (int depth : kDepthFallbacks) {
-        if (depth < ppfd->cDepthBits)
-            depths.push_back(depth);
-    }
-    for (int depth : depths) {
-        std::optional<ProbedPixelFormat> probed;
-        if (!COpenGLStartup::Take(depth, &probed))
-            probed = ProbePixelFormat(depth);
-        if (probed) {
-            formats.push_back(std::move(*probed));
-            return static_cast<int>(formats.size());
-        }
-    }
-
-    Fail(OpenGLAvailable() ? kErrorNoDoubleBufferedFormat : kErrorNoOpenGL);
-    return 0;
+    return views.Choose(*ppfd, &lastError);
 }
 
 bool CQtPlatform::SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR*)
 {
-    if (!ValidDC(hDC))
-        return false;
-    // Like any window, this one gets its pixel format once.
-    if (pixelFormat != 0 || iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size()))
-        return Fail(kErrorInvalidPixelFormat);
-    pixelFormat = iPixelFormat;
-    return true;
+    return ValidDC(hDC) && views.Set(iPixelFormat, &lastError);
 }
 
 int CQtPlatform::GetPixelFormat(HDC hDC)
 {
-    if (!ValidDC(hDC))
-        return 0;
-    return pixelFormat;
+    return ValidDC(hDC) ? views.Current() : 0;
 }
 
 int CQtPlatform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                                      PIXELFORMATDESCRIPTOR* ppfd)
 {
-    if (!ValidDC(hDC))
-        return 0;
-    if (iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size())) {
-        Fail(kErrorInvalidPixelFormat);
-        return 0;
-    }
-    if (ppfd != nullptr && nBytes >= sizeof(PIXELFORMATDESCRIPTOR))
-        *ppfd = formats[static_cast<std::size_t>(iPixelFormat - 1)].described;
-    return static_cast<int>(formats.size());
+    return ValidDC(hDC) ? views.Describe(iPixelFormat, nBytes, ppfd, &lastError) : 0;
 }
 
 bool CQtPlatform::SwapBuffers(HDC hDC)
@@ -203,7 +147,7 @@ bool CQtPlatform::Swap(HDC hDC, const QRect& area)
         return Fail(kErrorNotPainting);
     // With no context of ours current (making it current failed) there is
     // no new back buffer: the window keeps what it shows.
-    const ViewContext* current = lastMadeCurrent;
+    const CViewContexts::Context* current = views.LastMadeCurrent();
     if (current != nullptr && current->context->IsCurrent())
         window->Present(*current->framebuffer, area);
     return true;
@@ -211,31 +155,14 @@ bool CQtPlatform::Swap(HDC hDC, const QRect& area)
 
 HGLRC CQtPlatform::CreateContext(HDC hDC)
 {
-    if (!ValidDC(hDC))
-        return nullptr;
-    if (pixelFormat == 0) {
-        Fail(kErrorInvalidPixelFormat);
-        return nullptr;
-    }
-    // The probe's context already matches the window's format: making a
-    // second one would cost start-up time for nothing.
-    ProbedPixelFormat& format = formats[static_cast<std::size_t>(pixelFormat - 1)];
-    auto made = std::make_unique<ViewContext>();
-    made->context = std::move(format.context);
-    made->framebuffer = std::move(format.framebuffer);
-    if (!made->context && !MakeContext(format.depthBits, made->context, made->framebuffer)) {
-        Fail(kErrorContextCreation);
-        return nullptr;
-    }
-    contexts.push_back(std::move(made));
-    return reinterpret_cast<HGLRC>(contexts.back().get());
+    return ValidDC(hDC) ? views.Create(&lastError) : nullptr;
 }
 
 bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
 {
     if (!ValidDC(hDC))
         return false;
-    ViewContext* context = FindContext(hRC);
+    CViewContexts::Context* context = views.Find(hRC);
     if (context == nullptr)
         return Fail(kErrorInvalidHandle);
     if (!context->context->MakeCurrent())
@@ -248,7 +175,7 @@ bool CQtPlatform::MakeCurrent(HDC hDC, HGLRC hRC)
             bufferFresh = true;
     } else
         context->framebuffer->Bind();
-    lastMadeCurrent = context;
+    views.MadeCurrent(context);
     return true;
 }
 
@@ -260,15 +187,7 @@ bool CQtPlatform::ReleaseCurrent()
 
 bool CQtPlatform::DeleteContext(HGLRC hRC)
 {
-    const auto found = std::find_if(contexts.begin(), contexts.end(), [hRC](const auto& context) {
-        return reinterpret_cast<HGLRC>(context.get()) == hRC;
-    });
-    if (found == contexts.end())
-        return Fail(kErrorInvalidHandle);
-    if (lastMadeCurrent == found->get())
-        lastMadeCurrent = nullptr;
-    contexts.erase(found);
-    return true;
+    return views.Delete(hRC, &lastError);
 }
 
 HPALETTE CQtPlatform::CreatePalette(const LOGPALETTE* pLogPalette)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PixelFormatProbe.h"
 #include "Platform.h"
+#include "ViewContexts.h"
 
 #include <QPointer>
 #include <QRect>
@@ -31,11 +31,11 @@ class CQtPlatform : public CPlatform {
 public:
     // GetLastError codes of this implementation.
     enum Error : std::uint32_t {
-        kErrorInvalidHandle = 6,
-        kErrorNoOpenGL = 0x2001,
-        kErrorNoDoubleBufferedFormat = 0x2002,
-        kErrorInvalidPixelFormat = 0x2003,
-        kErrorContextCreation = 0x2005,
+        kErrorInvalidHandle = CViewContexts::kErrorInvalidHandle,
+        kErrorNoOpenGL = CViewContexts::kErrorNoOpenGL,
+        kErrorNoDoubleBufferedFormat = CViewContexts::kErrorNoDoubleBufferedFormat,
+        kErrorInvalidPixelFormat = CViewContexts::kErrorInvalidPixelFormat,
+        kErrorContextCreation = CViewContexts::kErrorContextCreation,
         kErrorMakeCurrent = 0x2006,
         kErrorNoTimer = 0x2007,
         kErrorNotPainting = 0x2008,
@@ -93,12 +93,6 @@ public:
 private:
     friend class CViewWidget;
 
-    // A rendering context with its back buffer.
-    struct ViewContext {
-        std::unique_ptr<CEglContext> context;
-        std::unique_ptr<CFramebuffer> framebuffer;
-    };
-
     // Events from the window.
     void WindowResized();
     // The next paint redraws the whole window, whatever it asks for.
@@ -107,7 +101,6 @@ private:
     void CharactersTyped(const QString& text, unsigned scanCode);
 
     bool ValidDC(HDC hDC);
-    ViewContext* FindContext(HGLRC hRC);
     HDC WindowDC() const;
     bool Fail(Error error);
     bool Swap(HDC hDC, const QRect& area);
@@ -118,10 +111,7 @@ private:
     WNDCLASSDESC windowClass;
     bool clientEdge = false;
 
-    std::vector<ProbedPixelFormat> formats;
-    int pixelFormat = 0;
-    std::vector<std::unique_ptr<ViewContext>> contexts;
-    ViewContext* lastMadeCurrent = nullptr;
+    CViewContexts views;
     // A back buffer resized since the last paint holds no picture at all:
     // the next paint must redraw everything.
     bool bufferFresh = true;

@@ -2,7 +2,6 @@
 
 #include "DC.h"
 #include "Framebuffer.h"
-#include "OpenGLStartup.h"
 #include "Wnd.h"
 
 // Xlib's macros last: Qt's headers and the window code's must not see them.
@@ -13,9 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-// Depth requests, best first, as in the Qt window.
-const int kDepthFallbacks[] = {32, 24, 16};
 
 std::string WindowName(Window window)
 {
@@ -34,7 +30,7 @@ CX11Platform::CX11Platform(_XDisplay* display, unsigned long window)
 CX11Platform::~CX11Platform()
 {
     presenter.reset();
-    contexts.clear();
+    views.Clear();
     // Events we asked for on someone else's window stop with our
     // connection; nothing else of ours is on the server.
 }
@@ -168,15 +164,6 @@ bool CX11Platform::ValidDC(HDC hDC)
     return true;
 }
 
-CX11Platform::ViewContext* CX11Platform::FindContext(HGLRC hRC)
-{
-    for (const auto& context : contexts) {
-        if (reinterpret_cast<HGLRC>(context.get()) == hRC)
-            return context.get();
-    }
-    return nullptr;
-}
-
 std::string CX11Platform::RegisterWndClass(const WNDCLASSDESC& wndClass)
 {
     const std::string name = "ZentharWnd:" + std::to_string(wndClass.style);
@@ -240,55 +227,23 @@ int CX11Platform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
 {
     if (!ValidDC(hDC) || ppfd == nullptr)
         return 0;
-    if ((ppfd->dwFlags & PFD_SUPPORT_OPENGL) == 0 || ppfd->iPixelType != PFD_TYPE_RGBA) {
-        Fail(kErrorInvalidPixelFormat);
-        return 0;
-    }
-    std::vector<int> depths{ppfd->cDepthBits};
-    for (int fallback : kDepthFallbacks) {
-        if (fallback < ppfd->cDepthBits)
-            depths.push_back(fallback);
-    }
-    for (int wanted : depths) {
-        std::optional<ProbedPixelFormat> probed;
-        if (!COpenGLStartup::Take(wanted, &probed))
-            probed = ProbePixelFormat(wanted);
-        if (probed) {
-            formats.push_back(std::move(*probed));
-            return static_cast<int>(formats.size());
-        }
-    }
-    Fail(OpenGLAvailable() ? kErrorNoDoubleBufferedFormat : kErrorNoOpenGL);
-    return 0;
+    return views.Choose(*ppfd, &lastError);
 }
 
 bool CX11Platform::SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR*)
 {
-    if (!ValidDC(hDC))
-        return false;
-    if (pixelFormat != 0 || iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size()))
-        return Fail(kErrorInvalidPixelFormat);
-    pixelFormat = iPixelFormat;
-    return true;
+    return ValidDC(hDC) && views.Set(iPixelFormat, &lastError);
 }
 
 int CX11Platform::GetPixelFormat(HDC hDC)
 {
-    return ValidDC(hDC) ? pixelFormat : 0;
+    return ValidDC(hDC) ? views.Current() : 0;
 }
 
 int CX11Platform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                                       PIXELFORMATDESCRIPTOR* ppfd)
 {
-    if (!ValidDC(hDC))
-        return 0;
-    if (iPixelFormat < 1 || iPixelFormat > static_cast<int>(formats.size())) {
-        Fail(kErrorInvalidPixelFormat);
-        return 0;
-    }
-    if (ppfd != nullptr && nBytes >= sizeof(PIXELFORMATDESCRIPTOR))
-        *ppfd = formats[static_cast<std::size_t>(iPixelFormat - 1)].described;
-    return static_cast<int>(formats.size());
+    return ValidDC(hDC) ? views.Describe(iPixelFormat, nBytes, ppfd, &lastError) : 0;
 }
 
 bool CX11Platform::SwapBuffers(HDC hDC)
@@ -307,7 +262,7 @@ bool CX11Platform::Swap(HDC hDC, const RECT& rect)
         return false;
     if (!inPaint)
         return Fail(kErrorNotPainting);
-    const ViewContext* current = lastMadeCurrent;
+    const CViewContexts::Context* current = views.LastMadeCurrent();
     if (current != nullptr && current->context->IsCurrent()) {
         presenter->Present(
             *current->framebuffer, width, height,
@@ -318,29 +273,14 @@ bool CX11Platform::Swap(HDC hDC, const RECT& rect)
 
 HGLRC CX11Platform::CreateContext(HDC hDC)
 {
-    if (!ValidDC(hDC))
-        return nullptr;
-    if (pixelFormat == 0) {
-        Fail(kErrorInvalidPixelFormat);
-        return nullptr;
-    }
-    ProbedPixelFormat& format = formats[static_cast<std::size_t>(pixelFormat - 1)];
-    auto made = std::make_unique<ViewContext>();
-    made->context = std::move(format.context);
-    made->framebuffer = std::move(format.framebuffer);
-    if (!made->context && !MakeContext(format.depthBits, made->context, made->framebuffer)) {
-        Fail(kErrorContextCreation);
-        return nullptr;
-    }
-    contexts.push_back(std::move(made));
-    return reinterpret_cast<HGLRC>(contexts.back().get());
+    return ValidDC(hDC) ? views.Create(&lastError) : nullptr;
 }
 
 bool CX11Platform::MakeCurrent(HDC hDC, HGLRC hRC)
 {
     if (!ValidDC(hDC))
         return false;
-    ViewContext* context = FindContext(hRC);
+    CViewContexts::Context* context = views.Find(hRC);
     if (context == nullptr)
         return Fail(kErrorInvalidHandle);
     if (!context->context->MakeCurrent())
@@ -349,7 +289,7 @@ bool CX11Platform::MakeCurrent(HDC hDC, HGLRC hRC)
     // whole, whatever part it was asked for.
     if (context->framebuffer->Bind(width, height))
         bufferFresh = true;
-    lastMadeCurrent = context;
+    views.MadeCurrent(context);
     return true;
 }
 
@@ -361,15 +301,7 @@ bool CX11Platform::ReleaseCurrent()
 
 bool CX11Platform::DeleteContext(HGLRC hRC)
 {
-    const auto found = std::find_if(contexts.begin(), contexts.end(), [hRC](const auto& context) {
-        return reinterpret_cast<HGLRC>(context.get()) == hRC;
-    });
-    if (found == contexts.end())
-        return Fail(kErrorInvalidHandle);
-    if (lastMadeCurrent == found->get())
-        lastMadeCurrent = nullptr;
-    contexts.erase(found);
-    return true;
+    return views.Delete(hRC, &lastError);
 }
 
 HPALETTE CX11Platform::CreatePalette(const LOGPALETTE* pLogPalette)

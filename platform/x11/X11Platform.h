@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PixelFormatProbe.h"
 #include "Platform.h"
+#include "ViewContexts.h"
 #include "X11Trace.h"
 
 #include <chrono>
@@ -28,11 +28,11 @@ class CX11Platform : public CPlatform {
 public:
     // GetLastError codes, the same as the Qt window's.
     enum Error : std::uint32_t {
-        kErrorInvalidHandle = 6,
-        kErrorNoOpenGL = 0x2001,
-        kErrorNoDoubleBufferedFormat = 0x2002,
-        kErrorInvalidPixelFormat = 0x2003,
-        kErrorContextCreation = 0x2005,
+        kErrorInvalidHandle = CViewContexts::kErrorInvalidHandle,
+        kErrorNoOpenGL = CViewContexts::kErrorNoOpenGL,
+        kErrorNoDoubleBufferedFormat = CViewContexts::kErrorNoDoubleBufferedFormat,
+        kErrorInvalidPixelFormat = CViewContexts::kErrorInvalidPixelFormat,
+        kErrorContextCreation = CViewContexts::kErrorContextCreation,
         kErrorMakeCurrent = 0x2006,
         kErrorNoTimer = 0x2007,
         kErrorNotPainting = 0x2008,
@@ -99,10 +99,6 @@ public:
     void DebugAssertFailed(const char* file, int line) override;
 
 private:
-    struct ViewContext {
-        std::unique_ptr<CEglContext> context;
-        std::unique_ptr<CFramebuffer> framebuffer;
-    };
     struct Timer {
         std::chrono::milliseconds period;
         std::chrono::steady_clock::time_point due;
@@ -111,7 +107,6 @@ private:
     void Resized(int newWidth, int newHeight);
     bool Swap(HDC hDC, const RECT& rect);
     bool ValidDC(HDC hDC);
-    ViewContext* FindContext(HGLRC hRC);
     HDC WindowDC() const;
     bool Fail(Error error);
 
@@ -139,10 +134,7 @@ private:
     bool erasePending = false;
     bool destroyed = false;
 
-    std::vector<ProbedPixelFormat> formats;
-    int pixelFormat = 0;
-    std::vector<std::unique_ptr<ViewContext>> contexts;
-    ViewContext* lastMadeCurrent = nullptr;
+    CViewContexts views;
 
     std::map<HPALETTE, std::unique_ptr<LOGPALETTE>> palettes;
     HPALETTE selectedPalette = nullptr;
