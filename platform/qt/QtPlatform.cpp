@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWindow>
 
-
 CQtPlatform::CQtPlatform() = default;
 
 CQtPlatform::~CQtPlatform()
@@ -192,23 +191,12 @@ bool CQtPlatform::DeleteContext(HGLRC hRC)
 
 HPALETTE CQtPlatform::CreatePalette(const LOGPALETTE* pLogPalette)
 {
-    if (pLogPalette == nullptr) {
-        Fail(kErrorInvalidHandle);
-        return nullptr;
-    }
-    auto copy = std::make_unique<LOGPALETTE>(*pLogPalette);
-    const auto hPalette = reinterpret_cast<HPALETTE>(copy.get());
-    palettes[hPalette] = std::move(copy);
-    return hPalette;
+    return palettes.Create(pLogPalette, &lastError);
 }
 
 HPALETTE CQtPlatform::SelectPalette(HDC hDC, HPALETTE hPalette, bool)
 {
-    if (!ValidDC(hDC))
-        return nullptr;
-    const HPALETTE old = selectedPalette;
-    selectedPalette = hPalette;
-    return old;
+    return ValidDC(hDC) ? palettes.Select(hPalette) : nullptr;
 }
 
 // Every visual Qt gives us is true-colour: there is no system palette to map
@@ -221,11 +209,7 @@ unsigned CQtPlatform::RealizePalette(HDC hDC)
 
 bool CQtPlatform::DeleteObject(HPALETTE hPalette)
 {
-    if (selectedPalette == hPalette)
-        selectedPalette = nullptr;
-    if (palettes.erase(hPalette) == 0)
-        return Fail(kErrorInvalidHandle);
-    return true;
+    return palettes.Delete(hPalette, &lastError);
 }
 
 std::uintptr_t CQtPlatform::SetTimer(std::uintptr_t nIDEvent, unsigned nElapse)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaletteBook.h"
 #include "Platform.h"
 #include "ViewContexts.h"
 
@@ -116,8 +117,7 @@ private:
     // the next paint must redraw everything.
     bool bufferFresh = true;
 
-    std::map<HPALETTE, std::unique_ptr<LOGPALETTE>> palettes;
-    HPALETTE selectedPalette = nullptr;
+    CPaletteBook palettes;
 
     std::map<std::uintptr_t, std::unique_ptr<QTimer>> timers;
     bool erasePending = false;

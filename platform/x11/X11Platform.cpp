@@ -306,23 +306,12 @@ bool CX11Platform::DeleteContext(HGLRC hRC)
 
 HPALETTE CX11Platform::CreatePalette(const LOGPALETTE* pLogPalette)
 {
-    if (pLogPalette == nullptr) {
-        Fail(kErrorInvalidHandle);
-        return nullptr;
-    }
-    auto copy = std::make_unique<LOGPALETTE>(*pLogPalette);
-    const auto hPalette = reinterpret_cast<HPALETTE>(copy.get());
-    palettes[hPalette] = std::move(copy);
-    return hPalette;
+    return palettes.Create(pLogPalette, &lastError);
 }
 
 HPALETTE CX11Platform::SelectPalette(HDC hDC, HPALETTE hPalette, bool)
 {
-    if (!ValidDC(hDC))
-        return nullptr;
-    const HPALETTE old = selectedPalette;
-    selectedPalette = hPalette;
-    return old;
+    return ValidDC(hDC) ? palettes.Select(hPalette) : nullptr;
 }
 
 // Only TrueColor windows are attached: there is no colour map to realize a
@@ -335,11 +324,7 @@ unsigned CX11Platform::RealizePalette(HDC hDC)
 
 bool CX11Platform::DeleteObject(HPALETTE hPalette)
 {
-    if (selectedPalette == hPalette)
-        selectedPalette = nullptr;
-    if (palettes.erase(hPalette) == 0)
-        return Fail(kErrorInvalidHandle);
-    return true;
+    return palettes.Delete(hPalette, &lastError);
 }
 
 std::uintptr_t CX11Platform::SetTimer(std::uintptr_t nIDEvent, unsigned nElapse)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaletteBook.h"
 #include "Platform.h"
 #include "ViewContexts.h"
 #include "X11Trace.h"
@@ -136,8 +137,7 @@ private:
 
     CViewContexts views;
 
-    std::map<HPALETTE, std::unique_ptr<LOGPALETTE>> palettes;
-    HPALETTE selectedPalette = nullptr;
+    CPaletteBook palettes;
 
     std::map<std::uintptr_t, Timer> timers;
     std::uint32_t lastError = 0;
