@@ -3,6 +3,7 @@
 #include "OpenGLStartup.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -11,6 +12,23 @@ namespace {
 const int kDepthFallbacks[] = {32, 24, 16};
 
 } // namespace
+
+std::string ViewFailureCause(std::uint32_t error)
+{
+    switch (error) {
+    case CViewContexts::kErrorNoOpenGL:
+        return "no usable OpenGL context: OpenGL is not available on this display";
+    case CViewContexts::kErrorNoDoubleBufferedFormat:
+        return "no usable OpenGL context: no double-buffered RGBA pixel format";
+    case CViewContexts::kErrorContextCreation:
+        return "no usable OpenGL context: the rendering context cannot be created";
+    default: {
+        char code[16];
+        std::snprintf(code, sizeof(code), "%#x", error);
+        return std::string("the OpenGL view cannot be created (error ") + code + ")";
+    }
+    }
+}
 
 int CViewContexts::Choose(const PIXELFORMATDESCRIPTOR& request, std::uint32_t* error)
 {

@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The pixel formats one window was offered and the rendering contexts made
 // on its format: the part of a window system's OpenGL calls that the Qt
 // window and the X11 screensaver window share. Links no Qt library. A
 // failing call gives its GetLastError code in *error.
+// The one line that tells the user why a view on these contexts could not be
+// made, from the code its window's GetLastError gave.
+std::string ViewFailureCause(std::uint32_t error);
+
 class CViewContexts {
 public:
     enum Error : std::uint32_t {

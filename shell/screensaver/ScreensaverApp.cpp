@@ -41,23 +41,6 @@ std::string Environment(const char* name)
     return value != nullptr ? value : "";
 }
 
-std::string ViewFailureCause(std::uint32_t error)
-{
-    switch (error) {
-    case CX11Platform::kErrorNoOpenGL:
-        return "no usable OpenGL context: OpenGL is not available";
-    case CX11Platform::kErrorNoDoubleBufferedFormat:
-        return "no usable OpenGL context: no double-buffered RGBA pixel format";
-    case CX11Platform::kErrorContextCreation:
-        return "no usable OpenGL context: the rendering context cannot be created";
-    default: {
-        char code[16];
-        std::snprintf(code, sizeof(code), "%#x", error);
-        return std::string("the OpenGL view cannot be created (error ") + code + ")";
-    }
-    }
-}
-
 // Everything that needs the display open, and closes nothing of it.
 int RunOnDisplay(Display* display, Window window, bool message, int stopFd)
 {

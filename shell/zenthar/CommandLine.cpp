@@ -3,6 +3,7 @@
 #include "WindowId.h"
 
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace {
@@ -140,4 +141,10 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
     if (options != nullptr)
         *options = asked;
     return std::nullopt;
+}
+
+std::optional<int> AnswerCommandLine(int argc, char** argv, ProgramOptions* options)
+{
+    return AnswerCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+                             std::cout, std::cerr, options);
 }

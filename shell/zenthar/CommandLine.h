@@ -31,3 +31,6 @@ struct ProgramOptions {
 // line on err and status 2. args leaves out the program name. nullopt: go on.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options = nullptr);
+// The same for a main's own arguments, answering on standard output and
+// standard error.
+std::optional<int> AnswerCommandLine(int argc, char** argv, ProgramOptions* options);

@@ -1,19 +1,14 @@
 #include "CommandLine.h"
 #include "ZentharApp.h"
 
-#include <iostream>
 #include <optional>
-#include <string>
-#include <vector>
 
 // zenthar-window: the desktop program's window mode, started by zenthar
 // with the same arguments, which it has already checked.
 int main(int argc, char** argv)
 {
     ProgramOptions options;
-    const std::optional<int> answered =
-        AnswerCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
-                          std::cout, std::cerr, &options);
+    const std::optional<int> answered = AnswerCommandLine(argc, argv, &options);
     if (answered)
         return *answered;
 

@@ -61,23 +61,6 @@ private:
     static inline std::vector<std::pair<QtMsgType, QString>> held;
 };
 
-std::string ViewFailureCause(std::uint32_t error)
-{
-    switch (error) {
-    case CQtPlatform::kErrorNoOpenGL:
-        return "no usable OpenGL context: OpenGL is not available on this display";
-    case CQtPlatform::kErrorNoDoubleBufferedFormat:
-        return "no usable OpenGL context: no double-buffered RGBA pixel format";
-    case CQtPlatform::kErrorContextCreation:
-        return "no usable OpenGL context: the rendering context cannot be created";
-    default: {
-        char code[16];
-        std::snprintf(code, sizeof(code), "%#x", error);
-        return std::string("the OpenGL view cannot be created (error ") + code + ")";
-    }
-    }
-}
-
 } // namespace
 
 void ReportStartupFault(const std::string& cause)

@@ -2,19 +2,14 @@
 #include "ScreensaverApp.h"
 #include "WindowLauncher.h"
 
-#include <iostream>
 #include <optional>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
     // Before anything looks for a display: --help and --version answer
     // anywhere, and no argument reaches Qt.
     ProgramOptions options;
-    const std::optional<int> answered =
-        AnswerCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
-                          std::cout, std::cerr, &options);
+    const std::optional<int> answered = AnswerCommandLine(argc, argv, &options);
     if (answered)
         return *answered;
     // A screensaver loads no Qt: no menus, fonts or styles on the way to its

@@ -3,6 +3,7 @@
 // presses and judged from what the screen shows.
 
 #include "ChildProcess.h"
+#include "DisplaySessions.h"
 #include "FaultPoints.h"
 #include "NamedCase.h"
 #include "PrivateDisplay.h"
@@ -31,13 +32,6 @@ std::vector<std::string> Lines(const std::string& text)
         lines.push_back(line);
     return lines;
 }
-
-template <DisplayKind kKind>
-struct Session {
-    static constexpr DisplayKind kind = kKind;
-};
-using X11Session = Session<DisplayKind::X11>;
-using WaylandSession = Session<DisplayKind::Wayland>;
 
 template <typename SessionType>
 class ProgramGuiTest : public ::testing::Test {
@@ -163,15 +157,6 @@ private:
     static inline std::unique_ptr<PrivateDisplay> display;
 };
 
-struct SessionName {
-    template <typename SessionType>
-    static std::string GetName(int)
-    {
-        return SessionType::kind == DisplayKind::X11 ? "X11" : "Wayland";
-    }
-};
-
-using Sessions = ::testing::Types<X11Session, WaylandSession>;
 TYPED_TEST_SUITE(ProgramGuiTest, Sessions, SessionName);
 
 // The scene's clear colour, which covers most of the view.

@@ -9,6 +9,7 @@
 // while a trail stretches what is coloured into a long smear.
 
 #include "ChildProcess.h"
+#include "DisplaySessions.h"
 #include "PrivateDisplay.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-template <DisplayKind kKind>
-struct Session {
-    static constexpr DisplayKind kind = kKind;
-};
-
-struct SessionName {
-    template <typename SessionType>
-    static std::string GetName(int)
-    {
-        return SessionType::kind == DisplayKind::X11 ? "X11" : "Wayland";
-    }
-};
 
 // Where the sphere-coloured pixels of a picture are.
 struct ColouredArea {
@@ -145,7 +133,6 @@ protected:
     static inline std::unique_ptr<PrivateDisplay> display;
 };
 
-using Sessions = ::testing::Types<Session<DisplayKind::X11>, Session<DisplayKind::Wayland>>;
 TYPED_TEST_SUITE(TrailGuiTest, Sessions, SessionName);
 
 TYPED_TEST(TrailGuiTest, OnlyTheCurrentFrameIsOnTheScreen)
