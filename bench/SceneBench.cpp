@@ -1,7 +1,7 @@
 #include "OffscreenContext.h"
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
-#include "demoscene/NextFrameBox.h"
+#include "demoscene/NextFrameRegion.h"
 #include "demoscene/SceneProjection.h"
 
 #include <benchmark/benchmark.h>
@@ -37,17 +37,17 @@ void BM_Render(benchmark::State& state)
 }
 BENCHMARK(BM_Render)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// What the view pays on top of a frame to redraw only what changes: the box
-// of the next frame: every list's corners through its next transform.
+// What the view pays on top of a frame to redraw only what changes: the region
+// of the next frame: every quad's corners through its next transform.
 // The scene steps between queries so that the figure covers its cycle too.
-void BM_NextFrameBox(benchmark::State& state)
+void BM_NextFrameRegion(benchmark::State& state)
 {
     CGLDemoScene scene;
     scene.Create();
     SetSceneProjection(kWidth, kHeight);
     if (state.range(0) != 0)
         scene.ToggleMessage();
-    CNextFrameBox finder;
+    CNextFrameRegion finder;
     int frame = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(finder.Find(scene));
@@ -58,7 +58,7 @@ void BM_NextFrameBox(benchmark::State& state)
     }
     state.SetLabel(state.range(0) != 0 ? "panel shown" : "panel hidden");
 }
-BENCHMARK(BM_NextFrameBox)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextFrameRegion)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A fresh scene built each time: the texture image, the panel's list and the
 // 98 sphere quads. The display lists of earlier scenes stay in the context

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CWnd;
 
@@ -47,9 +48,13 @@ public:
     virtual int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                                     PIXELFORMATDESCRIPTOR* ppfd) = 0;
     virtual bool SwapBuffers(HDC hDC) = 0;
-    // Shows only rect of the back buffer; the rest of the window keeps what
-    // it shows. A window system that cannot shows everything.
-    virtual bool SwapBuffersPart(HDC hDC, const RECT& /*rect*/) { return SwapBuffers(hDC); }
+    // Shows only the parts rects of the back buffer, which may overlap; the
+    // rest of the window keeps what it shows. A window system that cannot
+    // shows everything.
+    virtual bool SwapBuffersPart(HDC hDC, const std::vector<RECT>& /*rects*/)
+    {
+        return SwapBuffers(hDC);
+    }
 
     // Rendering contexts. ReleaseCurrent leaves no context current.
     virtual HGLRC CreateContext(HDC hDC) = 0;
@@ -73,9 +78,9 @@ public:
     virtual bool IsWindowShown() { return true; }
     // Marks rect for a later paint, together with whatever else is marked.
     virtual void InvalidatePart(const RECT& /*rect*/, bool bErase) { InvalidateRect(bErase); }
-    // What the paint begun with hDC must redraw at least, in *rect; false
-    // when that is the whole window.
-    virtual bool GetPaintRect(HDC /*hDC*/, RECT* /*rect*/) { return false; }
+    // What the paint begun with hDC must redraw at least, as rectangles in
+    // *rects that may overlap; false when that is the whole window.
+    virtual bool GetPaintRegion(HDC /*hDC*/, std::vector<RECT>* /*rects*/) { return false; }
 
     // The error code of the call that failed last.
     virtual std::uint32_t GetLastError() = 0;

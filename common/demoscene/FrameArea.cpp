@@ -6,9 +6,11 @@ void CFrameArea::SetWindow(int width, int height)
     last.reset();
 }
 
-ScreenBox CFrameArea::Area(const ScreenBox& next) const
+ScreenRegion CFrameArea::Area(const ScreenRegion& next) const
 {
     if (!last)
-        return window;
-    return last->Padded(kPadding).United(next.Padded(kPadding)).Intersected(window);
+        return ScreenRegion(window);
+    ScreenRegion area = last->PaddedWithin(kPadding, window);
+    area.Add(next.PaddedWithin(kPadding, window));
+    return area;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demoscene/ScreenBox.h"
+#include "demoscene/ScreenRegion.h"
 
 #include <optional>
 
@@ -22,11 +22,11 @@ public:
     const ScreenBox& Window() const { return window; }
 
     // The area of a frame that draws into next.
-    ScreenBox Area(const ScreenBox& next) const;
+    ScreenRegion Area(const ScreenRegion& next) const;
     // A frame drew into drawn.
-    void Drew(const ScreenBox& drawn) { last = drawn; }
+    void Drew(const ScreenRegion& drawn) { last = drawn; }
 
 private:
     ScreenBox window;
-    std::optional<ScreenBox> last;
+    std::optional<ScreenRegion> last;
 };

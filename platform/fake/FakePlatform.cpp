@@ -108,7 +108,7 @@ HDC CFakePlatform::BeginPaint()
 void CFakePlatform::EndPaint(HDC hDC)
 {
     calls.push_back("EndPaint");
-    invalidPart.reset();
+    invalidParts.clear();
     invalidWhole = false;
     ReleaseDC(hDC);
 }
@@ -165,13 +165,13 @@ bool CFakePlatform::SwapBuffers(HDC hDC)
     return true;
 }
 
-bool CFakePlatform::SwapBuffersPart(HDC hDC, const RECT& rect)
+bool CFakePlatform::SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects)
 {
     calls.push_back("SwapBuffersPart");
     if (CheckedDC(hDC) == nullptr)
         return false;
     ++swaps;
-    lastSwappedPart = rect;
+    lastSwappedParts = rects;
     return true;
 }
 
@@ -287,23 +287,16 @@ void CFakePlatform::InvalidatePart(const RECT& rect, bool bErase)
     calls.push_back("InvalidatePart");
     ++invalidations;
     lastInvalidateErased = bErase;
-    if (!invalidPart) {
-        invalidPart = rect;
-        return;
-    }
-    invalidPart->left = std::min(invalidPart->left, rect.left);
-    invalidPart->top = std::min(invalidPart->top, rect.top);
-    invalidPart->right = std::max(invalidPart->right, rect.right);
-    invalidPart->bottom = std::max(invalidPart->bottom, rect.bottom);
+    invalidParts.push_back(rect);
 }
 
-bool CFakePlatform::GetPaintRect(HDC, RECT* rect)
+bool CFakePlatform::GetPaintRegion(HDC, std::vector<RECT>* rects)
 {
-    calls.push_back("GetPaintRect");
+    calls.push_back("GetPaintRegion");
     // A paint nobody asked for, as a test makes it, is a whole one.
-    if (invalidWhole || !invalidPart)
+    if (invalidWhole || invalidParts.empty())
         return false;
-    *rect = *invalidPart;
+    *rects = invalidParts;
     return true;
 }
 

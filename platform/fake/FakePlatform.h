@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,11 +66,11 @@ public:
     int invalidations = 0;
     bool lastInvalidateErased = false;
     int swaps = 0;
-    // The parts asked for since the last paint, joined; the part shown by
-    // the last partial swap.
-    std::optional<RECT> invalidPart;
+    // The parts asked for since the last paint; the parts shown by the last
+    // partial swap.
+    std::vector<RECT> invalidParts;
     bool invalidWhole = false;
-    std::optional<RECT> lastSwappedPart;
+    std::vector<RECT> lastSwappedParts;
 
     // State the window leaves behind.
     int OpenDCs() const { return openDCs; }
@@ -100,7 +99,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) override;
     bool SwapBuffers(HDC hDC) override;
-    bool SwapBuffersPart(HDC hDC, const RECT& rect) override;
+    bool SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects) override;
 
     HGLRC CreateContext(HDC hDC) override;
     bool MakeCurrent(HDC hDC, HGLRC hRC) override;
@@ -115,7 +114,7 @@ public:
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) override;
     void InvalidateRect(bool bErase) override;
     void InvalidatePart(const RECT& rect, bool bErase) override;
-    bool GetPaintRect(HDC hDC, RECT* rect) override;
+    bool GetPaintRegion(HDC hDC, std::vector<RECT>* rects) override;
 
     std::uint32_t GetLastError() override;
     void Trace(const char* file, int line, const std::string& text) override;

@@ -127,17 +127,20 @@ int CQtPlatform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
 
 bool CQtPlatform::SwapBuffers(HDC hDC)
 {
-    return Swap(hDC, QRect());
+    return Swap(hDC, nullptr);
 }
 
-bool CQtPlatform::SwapBuffersPart(HDC hDC, const RECT& rect)
+bool CQtPlatform::SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects)
 {
-    const QRect area(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    // An empty part still shows nothing new, which a null rectangle would not.
-    return Swap(hDC, area.isEmpty() ? QRect(0, 0, 0, -1) : area);
+    QRegion parts;
+    for (const RECT& rect : rects) {
+        if (rect.right > rect.left && rect.bottom > rect.top)
+            parts += QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    }
+    return Swap(hDC, &parts);
 }
 
-bool CQtPlatform::Swap(HDC hDC, const QRect& area)
+bool CQtPlatform::Swap(HDC hDC, const QRegion* parts)
 {
     if (!ValidDC(hDC))
         return false;
@@ -148,7 +151,7 @@ bool CQtPlatform::Swap(HDC hDC, const QRect& area)
     // no new back buffer: the window keeps what it shows.
     const CViewContexts::Context* current = views.LastMadeCurrent();
     if (current != nullptr && current->context->IsCurrent())
-        window->Present(*current->framebuffer, area);
+        window->Present(*current->framebuffer, parts);
     return true;
 }
 
@@ -256,15 +259,18 @@ bool CQtPlatform::IsWindowShown()
     return handle != nullptr && handle->isExposed();
 }
 
-bool CQtPlatform::GetPaintRect(HDC hDC, RECT* rect)
+bool CQtPlatform::GetPaintRegion(HDC hDC, std::vector<RECT>* rects)
 {
-    if (!ValidDC(hDC) || !window->InPaint() || bufferFresh || rect == nullptr)
+    if (!ValidDC(hDC) || !window->InPaint() || bufferFresh || rects == nullptr)
         return false;
-    const QRect device = window->ToDevice(window->PaintRegion().boundingRect());
-    const QSize size = window->DeviceSize();
-    if (device.contains(QRect(QPoint(0, 0), size)))
+    const QRegion device = window->DevicePaintRegion();
+    const QRect whole(QPoint(0, 0), window->DeviceSize());
+    // QRegion::contains(QRect) only tells whether they overlap.
+    if ((QRegion(whole) - device).isEmpty())
         return false;
-    *rect = RECT{device.left(), device.top(), device.right() + 1, device.bottom() + 1};
+    rects->clear();
+    for (const QRect& rect : device& whole)
+        rects->push_back(RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
     return true;
 }
 

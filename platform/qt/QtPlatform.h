@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <map>
@@ -68,7 +69,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) override;
     bool SwapBuffers(HDC hDC) override;
-    bool SwapBuffersPart(HDC hDC, const RECT& rect) override;
+    bool SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects) override;
 
     HGLRC CreateContext(HDC hDC) override;
     bool MakeCurrent(HDC hDC, HGLRC hRC) override;
@@ -83,7 +84,7 @@ public:
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) override;
     void InvalidateRect(bool bErase) override;
     void InvalidatePart(const RECT& rect, bool bErase) override;
-    bool GetPaintRect(HDC hDC, RECT* rect) override;
+    bool GetPaintRegion(HDC hDC, std::vector<RECT>* rects) override;
     bool IsWindowShown() override;
 
     std::uint32_t GetLastError() override { return lastError; }
@@ -104,7 +105,7 @@ private:
     bool ValidDC(HDC hDC);
     HDC WindowDC() const;
     bool Fail(Error error);
-    bool Swap(HDC hDC, const QRect& area);
+    bool Swap(HDC hDC, const QRegion* parts);
 
     QPointer<CViewWidget> window;
     CWnd* sink = nullptr;

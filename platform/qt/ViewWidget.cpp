@@ -41,18 +41,27 @@ QRect CViewWidget::ToDevice(const QRect& logical) const
                                            qCeil((logical.bottom() + 1) * ratio) - 1));
 }
 
-void CViewWidget::Present(const CFramebuffer& back, QRect area)
+QRegion CViewWidget::DevicePaintRegion() const
+{
+    QRegion device;
+    for (const QRect& rect : paintRegion)
+        device += ToDevice(rect);
+    return device;
+}
+
+void CViewWidget::Present(const CFramebuffer& back, const QRegion* parts)
 {
     if (!inPaint)
         return;
     const QRect buffer(0, 0, back.Width(), back.Height());
-    area = area.isNull() ? buffer : area & buffer;
+    const QRegion area = parts == nullptr ? QRegion(buffer) : *parts & buffer;
     // Qt sends the window system only what this paint event asked for; what
     // the frame drew beyond that goes out with a later paint.
     // Compared in device pixels: logical pixels rounded out at a fractional
     // scale would always reach a little beyond and paint for ever.
-    if (!area.isEmpty() && !ToDevice(paintRegion.boundingRect()).contains(area))
-        update(QRegion(ToLogical(area)) - paintRegion);
+    const QRegion beyond = area - DevicePaintRegion();
+    for (const QRect& rect : beyond)
+        update(QRegion(ToLogical(rect)) - paintRegion);
     QPainter painter(this);
     // The frame goes straight into the window's backing store, where Qt
     // would copy it to anyway: no picture of our own to keep, no copy.
@@ -66,8 +75,7 @@ void CViewWidget::Present(const CFramebuffer& back, QRect area)
             const QPoint corner = painter.deviceTransform().map(QPointF(0, 0)).toPoint();
             const QRect target = QRect(corner, buffer.size()) & store->rect();
             if (target.topLeft() == corner && !target.isEmpty()) {
-                const QRect part = area & QRect(QPoint(0, 0), target.size());
-                if (!part.isEmpty()) {
+                for (const QRect& part : area& QRect(QPoint(0, 0), target.size())) {
                     back.Read(store->scanLine(corner.y() + part.y()) +
                                   qsizetype(corner.x() + part.x()) * 4,
                               store->bytesPerLine(), part.x(), part.y(), part.width(),
@@ -77,13 +85,12 @@ void CViewWidget::Present(const CFramebuffer& back, QRect area)
             }
         }
     }
-    if (picture.size() != buffer.size()) {
+    const bool fresh = picture.size() != buffer.size();
+    if (fresh)
         picture = QImage(buffer.size(), QImage::Format_RGB32);
-        area = buffer;
-    }
-    if (!area.isEmpty()) {
-        back.Read(picture.scanLine(area.y()) + qsizetype(area.x()) * 4, picture.bytesPerLine(),
-                  area.x(), area.y(), area.width(), area.height());
+    for (const QRect& part : fresh ? QRegion(buffer) : area) {
+        back.Read(picture.scanLine(part.y()) + qsizetype(part.x()) * 4, picture.bytesPerLine(),
+                  part.x(), part.y(), part.width(), part.height());
     }
     painter.drawImage(rect(), picture);
 }

@@ -20,12 +20,14 @@ public:
     QSize DeviceSize() const;
     // Whether a paint event is being handled: only then can Present draw.
     bool InPaint() const { return inPaint; }
-    // Puts the back buffer's picture on the widget, or only its part area
-    // (in device pixels) when that is not null; the rest of the widget keeps
-    // what it shows. Only while InPaint.
-    void Present(const CFramebuffer& back, QRect area = QRect());
+    // Puts the back buffer's picture on the widget, or only its parts (in
+    // device pixels) when those are given; the rest of the widget keeps what
+    // it shows. Only while InPaint.
+    void Present(const CFramebuffer& back, const QRegion* parts = nullptr);
     // What the paint being handled must redraw, in logical pixels.
     const QRegion& PaintRegion() const { return paintRegion; }
+    // The same in device pixels, rounded outwards.
+    QRegion DevicePaintRegion() const;
 
     // Device pixels to the logical pixels that cover them, and back.
     QRect ToLogical(const QRect& device) const;

@@ -136,10 +136,10 @@ void CX11Platform::PaintIfInvalid()
         return;
     paintPending = false;
     // What this paint must cover; what is asked for meanwhile is the next's.
-    paintWhole = wholePending || !partPending;
-    paintPart = pendingPart;
+    paintWhole = wholePending || pendingParts.empty();
+    paintParts.swap(pendingParts);
+    pendingParts.clear();
     wholePending = false;
-    partPending = false;
     inPaint = true;
     sink->OnPaint();
     inPaint = false;
@@ -189,7 +189,7 @@ void CX11Platform::DestroyWindowHandle()
     timers.clear();
     paintPending = false;
     wholePending = false;
-    partPending = false;
+    pendingParts.clear();
 }
 
 bool CX11Platform::HasWindowHandle() const
@@ -248,15 +248,15 @@ int CX11Platform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes
 
 bool CX11Platform::SwapBuffers(HDC hDC)
 {
-    return Swap(hDC, RECT{0, 0, width, height});
+    return Swap(hDC, {RECT{0, 0, width, height}});
 }
 
-bool CX11Platform::SwapBuffersPart(HDC hDC, const RECT& rect)
+bool CX11Platform::SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects)
 {
-    return Swap(hDC, rect);
+    return Swap(hDC, rects);
 }
 
-bool CX11Platform::Swap(HDC hDC, const RECT& rect)
+bool CX11Platform::Swap(HDC hDC, const std::vector<RECT>& rects)
 {
     if (!ValidDC(hDC))
         return false;
@@ -264,9 +264,11 @@ bool CX11Platform::Swap(HDC hDC, const RECT& rect)
         return Fail(kErrorNotPainting);
     const CViewContexts::Context* current = views.LastMadeCurrent();
     if (current != nullptr && current->context->IsCurrent()) {
-        presenter->Present(
-            *current->framebuffer, width, height,
-            PresentRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+        for (const RECT& rect : rects) {
+            presenter->Present(
+                *current->framebuffer, width, height,
+                PresentRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+        }
     }
     return true;
 }
@@ -352,26 +354,33 @@ void CX11Platform::InvalidatePart(const RECT& rect, bool bErase)
     if (sink == nullptr)
         return;
     erasePending = erasePending || bErase;
-    if (partPending) {
-        pendingPart = RECT{
-            std::min(pendingPart.left, rect.left), std::min(pendingPart.top, rect.top),
-            std::max(pendingPart.right, rect.right), std::max(pendingPart.bottom, rect.bottom)};
+    // Parts piled up without a paint between go out as the one box round
+    // them rather than as an ever longer list.
+    if (pendingParts.size() >= kMaxPendingParts) {
+        RECT bounds = rect;
+        for (const RECT& part : pendingParts) {
+            bounds = RECT{std::min(bounds.left, part.left), std::min(bounds.top, part.top),
+                          std::max(bounds.right, part.right), std::max(bounds.bottom, part.bottom)};
+        }
+        pendingParts.assign(1, bounds);
     } else {
-        pendingPart = rect;
+        pendingParts.push_back(rect);
     }
-    partPending = true;
     paintPending = true;
 }
 
-bool CX11Platform::GetPaintRect(HDC hDC, RECT* rect)
+bool CX11Platform::GetPaintRegion(HDC hDC, std::vector<RECT>* rects)
 {
-    if (!ValidDC(hDC) || !inPaint || paintWhole || bufferFresh || rect == nullptr)
+    if (!ValidDC(hDC) || !inPaint || paintWhole || bufferFresh || rects == nullptr)
         return false;
-    const RECT part{std::max(paintPart.left, 0), std::max(paintPart.top, 0),
-                    std::min(paintPart.right, width), std::min(paintPart.bottom, height)};
-    if (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height)
-        return false;
-    *rect = part;
+    rects->clear();
+    for (const RECT& asked : paintParts) {
+        const RECT part{std::max(asked.left, 0), std::max(asked.top, 0),
+                        std::min(asked.right, width), std::min(asked.bottom, height)};
+        if (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height)
+            return false;
+        rects->push_back(part);
+    }
     return true;
 }
 

@@ -77,7 +77,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) override;
     bool SwapBuffers(HDC hDC) override;
-    bool SwapBuffersPart(HDC hDC, const RECT& rect) override;
+    bool SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects) override;
 
     HGLRC CreateContext(HDC hDC) override;
     bool MakeCurrent(HDC hDC, HGLRC hRC) override;
@@ -92,7 +92,7 @@ public:
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) override;
     void InvalidateRect(bool bErase) override;
     void InvalidatePart(const RECT& rect, bool bErase) override;
-    bool GetPaintRect(HDC hDC, RECT* rect) override;
+    bool GetPaintRegion(HDC hDC, std::vector<RECT>* rects) override;
 
     std::uint32_t GetLastError() override { return lastError; }
     bool IsTraceOn() const override;
@@ -106,7 +106,7 @@ private:
     };
 
     void Resized(int newWidth, int newHeight);
-    bool Swap(HDC hDC, const RECT& rect);
+    bool Swap(HDC hDC, const std::vector<RECT>& rects);
     bool ValidDC(HDC hDC);
     HDC WindowDC() const;
     bool Fail(Error error);
@@ -122,14 +122,13 @@ private:
     std::map<std::string, WNDCLASSDESC> classes;
     bool inPaint = false;
     bool paintPending = false;
-    // Asked for since the last paint: the whole window, and the union of
-    // the parts.
+    // Asked for since the last paint: the whole window, and the parts.
     bool wholePending = false;
-    bool partPending = false;
-    RECT pendingPart;
+    static constexpr std::size_t kMaxPendingParts = 64;
+    std::vector<RECT> pendingParts;
     // What the paint under way covers.
     bool paintWhole = true;
-    RECT paintPart;
+    std::vector<RECT> paintParts;
     // The back buffer was resized since the last paint began.
     bool bufferFresh = false;
     bool erasePending = false;

@@ -140,7 +140,9 @@ void CX11Presenter::Present(const CFramebuffer& back, int windowWidth, int windo
     const int bottom = std::min(rect.y + rect.height, height);
     if (right <= left || bottom <= top)
         return;
-    const int stripRows = std::min(kStripRows, bottom - top);
+    // Sized by the window, not by the part: a frame sends parts of many
+    // heights, and a new shared image each time costs round trips.
+    const int stripRows = std::min(kStripRows, height);
     if (image == nullptr || image->width != width || image->height != stripRows) {
         if (!Allocate(width, stripRows))
             return;

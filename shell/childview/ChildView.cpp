@@ -5,10 +5,11 @@
 #include "SetupPalette.h"
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
-#include "demoscene/NextFrameBox.h"
+#include "demoscene/NextFrameRegion.h"
 #include "demoscene/SceneProjection.h"
 
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,16 @@ ScreenBox ToBox(const RECT& rect)
 {
     return ScreenBox{rect.left, rect.top, rect.right, rect.bottom};
 }
+
+long long Area(const ScreenBox& box)
+{
+    return box.Empty() ? 0 : static_cast<long long>(box.Width()) * box.Height();
+}
+
+// The software rasteriser clears a scissored box by drawing it, at several
+// times the cost per pixel of a clear of the whole buffer, which it does with
+// plain fills. Past this share of the window the whole clear is cheaper.
+constexpr long long kScissoredClearShare = 5;
 
 // Where the user is in typing the hidden sequence. Kept for the process, not
 // the view: a new view picks up where the last one stopped.
@@ -169,24 +180,37 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         platform.SwapBuffers(dc.GetSafeHdc());
         return;
     }
-    const ScreenBox next = m_nextBox.Find(*m_pScene);
-    RECT paint;
-    const bool partPainted = platform.GetPaintRect(dc.GetSafeHdc(), &paint);
+    const ScreenRegion next = m_nextRegion.Find(*m_pScene);
+    std::vector<RECT> parts;
+    const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &parts);
     const ScreenBox& window = m_frameArea.Window();
-    const ScreenBox area =
-        partPainted ? m_frameArea.Area(next).United(ToBox(paint)).Intersected(window) : window;
-    const bool partial = partPainted && !window.Empty() && !(area == window);
+    // What changes, in the boxes the timer asked for, and whatever else the
+    // window system asked for, as it asked: boxes grown to take in its
+    // rectangles would reach beyond what the paint may show.
+    const ScreenRegion changed = partPainted ? m_frameArea.Area(next) : ScreenRegion(window);
+    ScreenBox bounds = changed.Bounds();
+    for (RECT& part : parts) {
+        part = ToRect(ToBox(part).Intersected(window));
+        bounds = bounds.United(ToBox(part));
+    }
+    const bool partial = partPainted && !window.Empty() && !changed.Covers(window);
     // The scissor limits the scene's clear as well as its drawing: outside
     // it the buffer keeps the background that the last frame left there.
-    if (partial) {
-        glScissor(area.left, window.bottom - area.bottom, area.Width(), area.Height());
+    // Without it the whole buffer is this frame, and still only the area
+    // differs from what the window shows.
+    const bool scissored = partial && Area(bounds) * kScissoredClearShare < Area(window);
+    if (scissored) {
+        glScissor(bounds.left, window.bottom - bounds.bottom, bounds.Width(), bounds.Height());
         glEnable(GL_SCISSOR_TEST);
     }
     m_pScene->Render();
-    if (partial) {
+    if (scissored)
         glDisable(GL_SCISSOR_TEST);
+    if (partial) {
         m_frameArea.Drew(next);
-        platform.SwapBuffersPart(dc.GetSafeHdc(), ToRect(area));
+        for (const ScreenBox& box : changed.Boxes())
+            parts.push_back(ToRect(box));
+        platform.SwapBuffersPart(dc.GetSafeHdc(), parts);
     } else {
         // A whole frame on a window whose size the view does not know yet
         // teaches nothing about the next one.
@@ -198,7 +222,7 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
     }
 }
 
-bool CChildView::NextFrameArea(RECT* area)
+bool CChildView::NextFrameArea(ScreenRegion* area)
 {
     CPlatform& platform = Platform();
     // A minimised window gets no paint: nothing to prepare on its ticks.
@@ -207,7 +231,7 @@ bool CChildView::NextFrameArea(RECT* area)
     CClientDC dc(this);
     if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC))
         return false;
-    *area = ToRect(m_frameArea.Area(m_nextBox.Find(*m_pScene)));
+    *area = m_frameArea.Area(m_nextRegion.Find(*m_pScene));
     platform.ReleaseCurrent();
     return true;
 }
@@ -218,11 +242,16 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
     // Only our own timer redraws; anything else is dropped, not passed on.
     if (nIDEvent != m_nTimerID)
         return;
-    RECT area;
-    if (NextFrameArea(&area))
-        InvalidateRect(area, true);
-    else
+    ScreenRegion area;
+    if (!NextFrameArea(&area)) {
         Invalidate(true);
+        return;
+    }
+    // Nothing on screen changes, but the scene still steps in the paint.
+    if (area.Empty())
+        InvalidateRect(RECT{0, 0, 0, 0}, true);
+    for (const ScreenBox& box : area.Boxes())
+        InvalidateRect(ToRect(box), true);
 }
 
 bool CChildView::OnEraseBkgnd(CDC* /*pDC*/)

@@ -3,7 +3,7 @@
 #include "Palette.h"
 #include "Wnd.h"
 #include "demoscene/FrameArea.h"
-#include "demoscene/NextFrameBox.h"
+#include "demoscene/NextFrameRegion.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +40,7 @@ private:
     void CheckGLError(const char* label);
     // The area the next frame will redraw, found with the context made
     // current here; false when that is the whole window.
-    bool NextFrameArea(RECT* area);
+    bool NextFrameArea(ScreenRegion* area);
     // Renders one frame, only the part that changes when that is known, and
     // shows it.
     void RenderAndSwap(CPaintDC& dc);
@@ -51,5 +51,5 @@ private:
     std::uintptr_t m_nTimerID = 0;
     // What the frames drew, for redrawing only what changes.
     CFrameArea m_frameArea;
-    CNextFrameBox m_nextBox;
+    CNextFrameRegion m_nextRegion;
 };

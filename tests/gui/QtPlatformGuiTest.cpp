@@ -323,31 +323,31 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
     platform.DeleteContext(hRC);
 }
 
-// A part asked for is what the next paint must redraw at least, and a
-// partial swap of the paint's rectangle puts that part on the screen and
-// nothing beyond the rectangle: the back buffer turns green all over, the
-// window shows green where asked and keeps its red outside the rectangle
-// (which rounding to logical pixels may make a pixel larger than the part;
-// what Qt sends of that pixel is its own business). A new palette makes the
-// next paint whole again.
-TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartAskedFor)
+// Parts asked for are what the next paint must redraw at least, and a
+// partial swap of the paint's rectangles puts those parts on the screen and
+// nothing beyond them: the back buffer turns green all over, the window shows
+// green where asked and keeps its red outside the rectangles, also between
+// the two parts (rounding to logical pixels may make a rectangle a pixel
+// larger than its part; what Qt sends of that pixel is its own business). A
+// new palette makes the next paint whole again.
+TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartsAskedFor)
 {
     const int format = platform.ChoosePixelFormat(hDC, &request);
     ASSERT_TRUE(platform.SetPixelFormat(hDC, format, &request));
     const HGLRC hRC = platform.CreateContext(hDC);
     ASSERT_NE(hRC, nullptr);
-    const RECT part{30, 20, 90, 60};
+    const std::vector<RECT> parts{{30, 20, 90, 60}, {200, 110, 260, 150}};
     bool green = false;
-    std::vector<std::optional<RECT>> painted;
+    std::vector<std::optional<std::vector<RECT>>> painted;
     wnd.onPaint = [&] {
         ASSERT_TRUE(platform.MakeCurrent(hDC, hRC));
-        RECT rect;
-        const bool partial = platform.GetPaintRect(hDC, &rect);
-        painted.push_back(partial ? std::optional<RECT>(rect) : std::nullopt);
+        std::vector<RECT> rects;
+        const bool partial = platform.GetPaintRegion(hDC, &rects);
+        painted.push_back(partial ? std::optional<std::vector<RECT>>(rects) : std::nullopt);
         glClearColor(green ? 0.0f : 1.0f, green ? 1.0f : 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         if (partial)
-            platform.SwapBuffersPart(hDC, rect);
+            platform.SwapBuffersPart(hDC, rects);
         else
             platform.SwapBuffers(hDC);
         platform.ReleaseCurrent();
@@ -359,16 +359,30 @@ TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartAskedFor)
 
     painted.clear();
     green = true;
-    platform.InvalidatePart(part, false);
+    for (const RECT& part : parts)
+        platform.InvalidatePart(part, false);
     ASSERT_TRUE(WaitUntil([&] { return !painted.empty(); }, 3s));
-    ASSERT_TRUE(painted.front().has_value()) << "a part was asked for";
-    const RECT got = *painted.front();
-    EXPECT_TRUE(got.left <= part.left && got.top <= part.top && got.right >= part.right &&
-                got.bottom >= part.bottom)
-        << "paint rect " << got.left << "," << got.top << " " << got.right << "," << got.bottom;
-    EXPECT_TRUE(got.left >= part.left - 2 && got.top >= part.top - 2 &&
-                got.right <= part.right + 2 && got.bottom <= part.bottom + 2)
-        << "no more than rounding to logical pixels adds";
+    ASSERT_TRUE(painted.front().has_value()) << "parts were asked for";
+    const std::vector<RECT> got = *painted.front();
+    auto within = [](const std::vector<RECT>& rects, int x, int y) {
+        return std::any_of(rects.begin(), rects.end(), [x, y](const RECT& r) {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        });
+    };
+    for (const RECT& part : parts) {
+        EXPECT_TRUE(within(got, part.left, part.top) &&
+                    within(got, part.right - 1, part.bottom - 1))
+            << "a part the paint need not redraw";
+    }
+    std::vector<RECT> grown;
+    for (const RECT& part : parts)
+        grown.push_back(RECT{part.left - 2, part.top - 2, part.right + 2, part.bottom + 2});
+    for (const RECT& rect : got) {
+        EXPECT_TRUE(within(grown, rect.left, rect.top) &&
+                    within(grown, rect.right - 1, rect.bottom - 1))
+            << "paint rect " << rect.left << "," << rect.top << " " << rect.right << ","
+            << rect.bottom << " goes beyond what rounding to logical pixels adds";
+    }
 
     const WindowRect screen = QtOnXvfb::ScreenRect();
     // The compositor's pointer, away from the window as in the test above.
@@ -386,10 +400,8 @@ TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartAskedFor)
             for (int y = 0; y < window.height; ++y) {
                 for (int x = 0; x < window.width; ++x) {
                     const std::uint8_t* p = PixelAt(picture, screen, window.x + x, window.y + y);
-                    const bool asked =
-                        x >= part.left && x < part.right && y >= part.top && y < part.bottom;
-                    const bool redrawn =
-                        x >= got.left && x < got.right && y >= got.top && y < got.bottom;
+                    const bool asked = within(parts, x, y);
+                    const bool redrawn = within(got, x, y);
                     if (asked && !IsGreen(p))
                         ++inside;
                     if (!redrawn && !IsRed(p))
@@ -400,13 +412,13 @@ TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartAskedFor)
         },
         3s);
     EXPECT_EQ(inside, 0) << "pixels of the part asked for not green";
-    EXPECT_EQ(outside, 0) << "pixels outside the paint's rectangle not red";
+    EXPECT_EQ(outside, 0) << "pixels outside the paint's rectangles not red";
 
     painted.clear();
     QPalette palette = platform.Widget()->palette();
     palette.setColor(QPalette::Window, Qt::darkCyan);
     platform.Widget()->setPalette(palette);
-    platform.InvalidatePart(part, false);
+    platform.InvalidatePart(parts.front(), false);
     ASSERT_TRUE(WaitUntil([&] { return !painted.empty(); }, 3s));
     EXPECT_FALSE(painted.back().has_value()) << "after a new palette the paint is whole";
     platform.DeleteContext(hRC);

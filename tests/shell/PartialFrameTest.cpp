@@ -2,10 +2,12 @@
 // redraw everything show. The view runs a whole animation cycle on the fake
 // platform over a real headless Mesa context twice: once painted with no
 // area asked for (every frame whole), once driven by its own timer, which
-// asks for the part of the window that changes, and with the message panel
-// toggled between the tick and the paint. Every frame of the two runs must
-// be the same byte for byte, at two window sizes, and most frames of the
-// second run must really have been partial.
+// asks for the parts of the window that change, and with the message panel
+// toggled between the tick and the paint. The test keeps what the window
+// would show: all of the buffer after a whole swap, only the parts swapped
+// after a partial one. Every frame on that screen must be the same byte for
+// byte in the two runs, at two window sizes, and most frames of the second
+// run must really have been partial.
 
 #include "ChildView.h"
 #include "FakePlatform.h"
@@ -23,8 +25,7 @@
 
 namespace {
 
-// The buffer is larger than both windows, which sit at its bottom left:
-// a frame drawing outside its window shows too.
+// The buffer is larger than both windows, which sit at its bottom left.
 constexpr int kBufferWidth = 72;
 constexpr int kBufferHeight = 56;
 constexpr int kCycleFrames = 2142;
@@ -70,7 +71,10 @@ protected:
         view.OnChar('.', 1, 0);
         view.OnSize(SIZE_RESTORED, GetParam().width, GetParam().height);
 
+        const int width = GetParam().width;
+        const int height = GetParam().height;
         Frames frames;
+        std::vector<std::uint8_t> screen(std::size_t(width) * height * 4);
         for (int frame = 0; frame < kCycleFrames; ++frame) {
             if (timed)
                 view.OnTimer(view.GetTimerID());
@@ -78,9 +82,30 @@ protected:
                 for (char c : std::string("wjx"))
                     view.OnChar(static_cast<unsigned char>(c), 1, 0);
             }
+            const int wholeSwaps = platform.CallCount("SwapBuffers");
+            const int partSwaps = platform.CallCount("SwapBuffersPart");
             view.OnPaint();
             context->MakeCurrent();
-            frames.push_back(context->ReadPixels());
+            const std::vector<std::uint8_t> buffer = context->ReadPixels();
+            std::vector<RECT> shown;
+            if (platform.CallCount("SwapBuffers") > wholeSwaps)
+                shown.push_back(RECT{0, 0, width, height});
+            else if (platform.CallCount("SwapBuffersPart") > partSwaps)
+                shown = platform.lastSwappedParts;
+            // Window rows count from the top, the buffer's from the bottom.
+            for (const RECT& rect : shown) {
+                for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, height); ++y) {
+                    const int left = std::max(rect.left, 0);
+                    const int right = std::min(rect.right, width);
+                    if (right <= left)
+                        continue;
+                    const std::size_t from =
+                        (std::size_t(height - 1 - y) * kBufferWidth + left) * 4;
+                    const std::size_t to = (std::size_t(y) * width + left) * 4;
+                    std::copy_n(buffer.begin() + from, (right - left) * 4, screen.begin() + to);
+                }
+            }
+            frames.push_back(screen);
         }
         *partialSwaps = platform.CallCount("SwapBuffersPart");
         view.DestroyWindow();
@@ -113,8 +138,8 @@ TEST_P(PartialFrameTest, EveryFrameOfACycleEqualsTheWholeRedraw)
             const auto first =
                 std::mismatch(whole[frame].begin(), whole[frame].end(), parts[frame].begin());
             const auto at = (first.first - whole[frame].begin()) / 4;
-            ADD_FAILURE() << "frame " << frame << " differs first at pixel (" << at % kBufferWidth
-                          << ", " << at / kBufferWidth << " from the bottom)";
+            ADD_FAILURE() << "frame " << frame << " differs first at pixel ("
+                          << at % GetParam().width << ", " << at / GetParam().width << ")";
         }
     }
     EXPECT_EQ(differing, 0) << "frames that differ from the whole redraw";

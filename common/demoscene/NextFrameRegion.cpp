@@ -1,4 +1,4 @@
-#include "demoscene/NextFrameBox.h"
+#include "demoscene/NextFrameRegion.h"
 
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
@@ -24,7 +24,7 @@ void Multiply(const float* a, const float* b, float* product)
 
 } // namespace
 
-ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
+ScreenRegion CNextFrameRegion::Find(const CGLDemoScene& scene)
 {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -38,10 +38,11 @@ ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
 
-    float xMin = std::numeric_limits<float>::infinity();
-    float yMin = xMin;
-    float xMax = -xMin;
-    float yMax = -xMin;
+    // Normalised device coordinates to window pixels. A pixel is drawn when
+    // its centre is inside: rounding outwards keeps every such pixel.
+    auto column = [&](float ndc) { return viewport[0] + (ndc + 1.0f) * 0.5f * viewport[2]; };
+    auto row = [&](float ndc) { return viewport[1] + (ndc + 1.0f) * 0.5f * viewport[3]; };
+    ScreenRegion region;
     bool everything = false;
     auto add = [&](const CGLList& list) {
         // A list without a control is drawn under whatever the one before
@@ -111,10 +112,11 @@ ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
             top = std::min(top, 1.0f);
             if (left > right || bottom > top)
                 continue;
-            xMin = std::min(xMin, left);
-            xMax = std::max(xMax, right);
-            yMin = std::min(yMin, bottom);
-            yMax = std::max(yMax, top);
+            const ScreenBox box{static_cast<int>(std::floor(column(left))),
+                                windowHeight - static_cast<int>(std::ceil(row(top))),
+                                static_cast<int>(std::ceil(column(right))),
+                                windowHeight - static_cast<int>(std::floor(row(bottom)))};
+            region.Add(box.Intersected(whole));
         }
     };
     if (scene.IsMessageShown())
@@ -126,20 +128,5 @@ ScreenBox CNextFrameBox::Find(const CGLDemoScene& scene)
     glPopMatrix();
     glMatrixMode(static_cast<GLenum>(matrixMode));
 
-    if (everything)
-        return whole;
-    if (xMin > xMax)
-        return ScreenBox();
-    // Normalised device coordinates to window pixels. A pixel is drawn when
-    // its centre is inside: rounding outwards keeps every such pixel.
-    auto column = [&](float ndc) { return viewport[0] + (ndc + 1.0f) * 0.5f * viewport[2]; };
-    auto row = [&](float ndc) { return viewport[1] + (ndc + 1.0f) * 0.5f * viewport[3]; };
-    // Far outside the window the floats would not fit an int.
-    const float limit = 1e6f;
-    const auto clamp = [limit](float value) { return std::max(-limit, std::min(limit, value)); };
-    const ScreenBox box{static_cast<int>(std::floor(clamp(column(xMin)))),
-                        windowHeight - static_cast<int>(std::ceil(clamp(row(yMax)))),
-                        static_cast<int>(std::ceil(clamp(column(xMax)))),
-                        windowHeight - static_cast<int>(std::floor(clamp(row(yMin))))};
-    return box.Intersected(whole);
+    return everything ? ScreenRegion(whole) : region;
 }
