@@ -23,7 +23,8 @@
 #                  divided by the frames shown: XDamage on the top-level
 #                  window, one frame per picture put on it, whatever its
 #                  area (a large picture sent in strips, each below the last
-#                  with the same width, counts once): ours puts only what
+#                  with the same width, counts once, and so do the parts of
+#                  one frame put within 2 ms of each other): ours puts only what
 #                  changed, the peers the whole window;
 #   Xvfb CPU       the display server's share of a core over the same time;
 #   peak memory    VmHWM of the process tree at the end.
@@ -120,6 +121,9 @@ runs, seconds, warmup, hidden = int(runs), float(seconds), float(warmup), hidden
 xvfb_pid = int(xvfb_pid)
 POLL = 0.010
 TIMEOUT = 20.0
+# A frame's parts reach the server in one burst; frames are 5 ms apart or
+# more even for the fastest peer.
+SAME_PICTURE_MS = 2
 SIZE = tuple(int(n) for n in size.split("x"))
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -312,15 +316,20 @@ def drain(rects):
         X.XNextEvent(display, C.byref(event))
         if event.type == damage_base.value:
             r = event.damage.area
-            rects.append((r.x, r.y, r.w, r.h))
+            rects.append((r.x, r.y, r.w, r.h, event.damage.time))
 
 
-def pictures(rects):
-    """The pictures put on the window: a rectangle right below the last one
-    with the same left edge and width is a strip of the same picture."""
+def pictures(rects, width):
+    """The pictures put on the window: one that starts with a strip across
+    the top of the window is whole; a rectangle right below the last one with
+    the same left edge and width is a strip of the same picture, and
+    rectangles put within SAME_PICTURE_MS of the last one are parts of it."""
     count, last = 0, None
     for r in rects:
-        if not (last and r[0] == last[0] and r[2] == last[2] and r[1] == last[1] + last[3]):
+        whole = r[0] == 0 and r[1] == 0 and r[2] == width
+        strip = last and r[0] == last[0] and r[2] == last[2] and r[1] == last[1] + last[3]
+        together = last and 0 <= r[4] - last[4] <= SAME_PICTURE_MS
+        if whole or not (strip or together):
             count += 1
         last = r
     return count
@@ -400,7 +409,7 @@ def steady(process, window):
     drain(rects)
     XDAMAGE.XDamageDestroy(display, damage)
     X.XSync(display, 0)
-    return cpu1 - cpu0, pictures(rects), t1 - t0, x1 - x0
+    return cpu1 - cpu0, pictures(rects, SIZE[0]), t1 - t0, x1 - x0
 
 
 ours = [os.path.basename(program), [program]]
