@@ -6,9 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The demo scene on a real headless Mesa context at the window's default size.
 
@@ -74,6 +76,50 @@ void BM_Create(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Create)->Iterations(50)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// What the window pays to bring a drawn frame into its backing store: a 4K
+// framebuffer (the window's kind without alpha, the frame writer's with it)
+// read whole, and a part of it, into plain top-down rows of 32-bit pixels as
+// an image has. The read first waits for the drawing, hence real time as for
+// the frames.
+void BM_Read(benchmark::State& state)
+{
+    const int bufferWidth = 3840;
+    const int bufferHeight = 2160;
+    const int x = int(state.range(0));
+    const int top = int(state.range(1));
+    const int width = int(state.range(2));
+    const int height = int(state.range(3));
+    const bool alpha = state.range(4) != 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    CFramebuffer framebuffer;
+    if (!framebuffer.Create(24, alpha ? CFramebuffer::Colour::Rgba : CFramebuffer::Colour::Rgb,
+                            bufferWidth, bufferHeight)) {
+        state.SkipWithError("no 4K framebuffer");
+        return;
+    }
+    framebuffer.Bind();
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    std::vector<std::uint32_t> image(std::size_t(width) * std::size_t(height));
+    for (auto _ : state) {
+        framebuffer.Read(reinterpret_cast<unsigned char*>(image.data()), std::ptrdiff_t(width) * 4,
+                         x, top, width, height);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * width * height * 4);
+    state.SetLabel(alpha ? "with alpha" : "no alpha");
+    framebuffer.Delete();
+    Framebuffers()->bindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+BENCHMARK(BM_Read)
+    ->Args({0, 0, 3840, 2160, 0})
+    ->Args({1001, 503, 1200, 1200, 0})
+    ->Args({0, 0, 3840, 2160, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "EglContext.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +21,19 @@ GLenum DepthFormat(int depthBits)
     }
 }
 
+bool HasExtension(const char* name)
+{
+    const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; at != nullptr && (at = std::strstr(at, name)) != nullptr;
+         at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        if (starts && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool CFramebuffer::Create(int depthBits, Colour colourKind, int newWidth, int newHeight)
@@ -31,6 +45,7 @@ bool CFramebuffer::Create(int depthBits, Colour colourKind, int newWidth, int ne
         newHeight <= 0)
         return false;
 
+    packInvert = HasExtension("GL_MESA_pack_invert");
     fb->genFramebuffers(1, &framebuffer);
     fb->genRenderbuffers(1, &colour);
     fb->genRenderbuffers(1, &depth);
@@ -113,14 +128,30 @@ void CFramebuffer::Read(unsigned char* bits, std::ptrdiff_t bytesPerLine, int x,
     const int columns = right - left;
     const int rows = lower - upper;
     GLint rowLength = 0;
+    GLint alignment = 0;
+    GLint invert = GL_FALSE;
     glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerLine / 4));
+    // A wider alignment could pad rows the caller's bytesPerLine does not.
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // GL's rows go bottom-up. Mesa can turn them over as it packs them, at
+    // no cost next to the second pass over the rows that swapping them takes.
+    if (packInvert) {
+        glGetIntegerv(GL_PACK_INVERT_MESA, &invert);
+        glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    }
     // These pixels are the native word 0xAARRGGBB of 32-bit images: no
     // conversion on either side.
     glReadPixels(left, height - lower, columns, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    if (packInvert)
+        glPixelStorei(GL_PACK_INVERT_MESA, invert);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    if (packInvert)
+        return;
 
-    // GL's rows go bottom-up; only the rows read are turned over.
+    // Elsewhere only the rows read are swapped end for end.
     const std::ptrdiff_t rowBytes = std::ptrdiff_t(columns) * 4;
     for (int high = 0, low = rows - 1; high < low; ++high, --low) {
         unsigned char* upperRow = bits + high * bytesPerLine;

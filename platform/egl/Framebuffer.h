@@ -57,6 +57,8 @@ private:
     GLuint depth = 0;
     GLenum colourFormat = 0;
     GLenum depthFormat = 0;
+    // The driver can pack rows top first itself.
+    bool packInvert = false;
     int width = 0;
     int height = 0;
 };

@@ -3,8 +3,9 @@
 // the rectangle has in the buffer, top row first, on a real headless Mesa
 // context. Every pixel of a 4 x 3 buffer has a colour of its own and the
 // memory has a margin all round, so a row read upside down, a pixel shifted
-// by a wrong row length or offset, or one written outside the asked area or
-// the buffer all show.
+// by a wrong row length, alignment or offset, or one written outside the asked
+// area or the buffer all show. The caller's pack state is one no read wants,
+// and it must come back as it was.
 
 #include "EglContext.h"
 #include "Framebuffer.h"
@@ -80,6 +81,7 @@ TEST_P(FramebufferGLTest, ReadsTheRectangleInPlaceTopRowFirstAndNothingElse)
     const int rows = kHeight + 2 * kMargin;
     std::vector<std::uint32_t> memory(std::size_t(rowPixels) * std::size_t(rows), kUntouched);
     glPixelStorei(GL_PACK_ROW_LENGTH, 7);
+    glPixelStorei(GL_PACK_ALIGNMENT, 8);
 
     auto* origin = reinterpret_cast<unsigned char*>(
         &memory[std::size_t(kMargin + c.top) * std::size_t(rowPixels) +
@@ -87,8 +89,14 @@ TEST_P(FramebufferGLTest, ReadsTheRectangleInPlaceTopRowFirstAndNothingElse)
     framebuffer.Read(origin, rowPixels * 4, c.x, c.top, c.width, c.height);
 
     GLint rowLength = 0;
+    GLint alignment = 0;
+    GLint invert = GL_TRUE;
     glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_PACK_INVERT_MESA, &invert);
     EXPECT_EQ(rowLength, 7) << "the caller's pack state is left as it was";
+    EXPECT_EQ(alignment, 8);
+    EXPECT_EQ(invert, GL_FALSE);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < rowPixels; ++column) {
             const int x = column - kMargin;
@@ -101,6 +109,7 @@ TEST_P(FramebufferGLTest, ReadsTheRectangleInPlaceTopRowFirstAndNothingElse)
         }
     }
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FramebufferGLTest,
