@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "RasteriserThreads.h"
 #include "ZentharApp.h"
 
 #include <optional>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     if (answered)
         return *answered;
 
+    PreferRasterisingOnTheCallingThread();
     // The application object lives on main's stack, not in static storage: a
     // fatal assertion calls exit() from inside an event handler, and static
     // destructors must not tear down windows against a half-dead Qt.

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "RasteriserThreads.h"
 #include "ScreensaverApp.h"
 #include "WindowLauncher.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     const std::optional<int> answered = AnswerCommandLine(argc, argv, &options);
     if (answered)
         return *answered;
+    PreferRasterisingOnTheCallingThread();
     // A screensaver loads no Qt: no menus, fonts or styles on the way to its
     // first frame.
     if (options.target != ProgramOptions::Target::Window)

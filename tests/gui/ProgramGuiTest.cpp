@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -366,6 +368,35 @@ TEST_F(X11ProgramGuiTest, TraceOnPrintsTheScopeOfEveryQuadAtStartUp)
             ++quads;
     }
     EXPECT_EQ(quads, 98);
+}
+
+// The threads Mesa's software rasteriser named after itself in a process.
+int RasteriserThreads(pid_t pid)
+{
+    int threads = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0)
+            ++threads;
+    }
+    return threads;
+}
+
+// The rasteriser draws on the thread that renders, where no frame waits for
+// it, unless the user asks for threads of its own.
+TEST_F(X11ProgramGuiTest, RasterisesOnTheRenderingThreadUnlessTheUserAsksForThreads)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere({{"LP_NUM_THREADS", std::nullopt}}));
+    EXPECT_EQ(RasteriserThreads(program->Pid()), 0);
+    Screen().Close(window);
+    ASSERT_EQ(program->Wait(10s), 0);
+
+    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere({{"LP_NUM_THREADS", "2"}}));
+    EXPECT_EQ(RasteriserThreads(program->Pid()), 2) << "the user's choice holds";
+    Screen().Close(window);
+    ASSERT_EQ(program->Wait(10s), 0);
 }
 
 TEST_F(X11ProgramGuiTest, ViewThatCannotBeMadeIsTracedStepByStepWhenTheTraceIsOn)

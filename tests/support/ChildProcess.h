@@ -37,6 +37,7 @@ public:
 
     std::string Stdout() const;
     std::string Stderr() const;
+    pid_t Pid() const { return pid; }
 
 private:
     ChildProcess() = default;
