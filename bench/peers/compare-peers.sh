@@ -86,7 +86,8 @@ if [ "$hidden" -eq 0 ]; then
 fi
 
 work=$(mktemp -d)
-. "$(dirname "$0")/../lib/private-xvfb.sh"
+bench_lib="$(cd "$(dirname "$0")/../lib" && pwd)"
+. "$bench_lib/private-xvfb.sh"
 cleanup() {
     stop_private_xvfb
     rm -rf "$work"
@@ -106,8 +107,8 @@ for size in "${sizes[@]}"; do
     export DISPLAY XDG_RUNTIME_DIR="$work/runtime"
     echo "# $size on display $DISPLAY, $what, ${seconds} s measured after ${warmup} s," \
         "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-    python3 - "$program" "$boing" "$runs" "$seconds" "$warmup" "$hidden" "$work" "$size" "$xvfb_pid" \
-        <<'PYTHON' || { status=$?; stop_private_xvfb; exit $status; }
+    PYTHONPATH="$bench_lib" python3 - "$program" "$boing" "$runs" "$seconds" "$warmup" "$hidden" \
+        "$work" "$size" "$xvfb_pid" <<'PYTHON' || { status=$?; stop_private_xvfb; exit $status; }
 import ctypes as C
 import os
 import signal
@@ -127,12 +128,11 @@ SAME_PICTURE_MS = 2
 SIZE = tuple(int(n) for n in size.split("x"))
 TICK = os.sysconf("SC_CLK_TCK")
 
-# Xlib, MIT-SHM and DAMAGE through ctypes: only what is used here.
-X = C.CDLL("libX11.so.6")
-XEXT = C.CDLL("libXext.so.6")
+# Xlib and DAMAGE through ctypes beyond the shared grabbing: only what is
+# used here.
+from screen_grab import P, X, ScreenGrab, declare, i32, open_display, ul, vp
+
 XDAMAGE = C.CDLL("libXdamage.so.1")
-LIBC = C.CDLL(None)
-vp, ul, i32 = C.c_void_p, C.c_ulong, C.c_int
 
 
 class Attributes(C.Structure):
@@ -143,17 +143,6 @@ class Attributes(C.Structure):
                 ("map_installed", i32), ("map_state", i32), ("all_masks", C.c_long),
                 ("your_mask", C.c_long), ("no_propagate", C.c_long),
                 ("override_redirect", i32), ("screen", vp)]
-
-
-class Image(C.Structure):
-    _fields_ = [("width", i32), ("height", i32), ("xoffset", i32), ("format", i32),
-                ("data", vp), ("byte_order", i32), ("bitmap_unit", i32),
-                ("bitmap_bit_order", i32), ("bitmap_pad", i32), ("depth", i32),
-                ("bytes_per_line", i32), ("bits_per_pixel", i32)]
-
-
-class ShmInfo(C.Structure):
-    _fields_ = [("seg", ul), ("id", i32), ("addr", vp), ("read_only", i32)]
 
 
 class Rect(C.Structure):
@@ -170,31 +159,16 @@ class Event(C.Union):
     _fields_ = [("type", i32), ("damage", DamageEvent), ("pad", C.c_long * 24)]
 
 
-P = C.POINTER
-for function, result, arguments in [
-    (X.XOpenDisplay, vp, [C.c_char_p]), (X.XDefaultRootWindow, ul, [vp]),
-    (X.XDefaultScreen, i32, [vp]), (X.XDefaultVisual, vp, [vp, i32]),
-    (X.XSync, i32, [vp, i32]), (X.XFree, i32, [vp]), (X.XSetErrorHandler, vp, [vp]),
+declare([
+    (X.XFree, i32, [vp]),
     (X.XQueryTree, i32, [vp, ul, P(ul), P(ul), P(P(ul)), P(C.c_uint)]),
     (X.XGetWindowAttributes, i32, [vp, ul, P(Attributes)]),
     (X.XResizeWindow, i32, [vp, ul, C.c_uint, C.c_uint]), (X.XUnmapWindow, i32, [vp, ul]),
     (X.XInternAtom, ul, [vp, C.c_char_p, i32]),
     (X.XChangeProperty, i32, [vp, ul, ul, ul, i32, i32, P(C.c_long), i32]),
     (X.XPending, i32, [vp]), (X.XNextEvent, i32, [vp, P(Event)]),
-    (XEXT.XShmQueryExtension, i32, [vp]),
-    (XEXT.XShmCreateImage, P(Image), [vp, vp, C.c_uint, i32, vp, P(ShmInfo), C.c_uint, C.c_uint]),
-    (XEXT.XShmAttach, i32, [vp, P(ShmInfo)]),
-    (XEXT.XShmGetImage, i32, [vp, ul, P(Image), i32, i32, ul]),
     (XDAMAGE.XDamageQueryExtension, i32, [vp, P(i32), P(i32)]),
-    (XDAMAGE.XDamageCreate, ul, [vp, ul, i32]), (XDAMAGE.XDamageDestroy, None, [vp, ul]),
-    (LIBC.shmget, i32, [i32, C.c_size_t, i32]), (LIBC.shmat, vp, [i32, vp, i32]),
-    (LIBC.shmctl, i32, [i32, i32, vp])]:
-    function.restype, function.argtypes = result, arguments
-
-# Windows of a program that is starting or has just ended come and go: an
-# error about one must not end the measurement, as Xlib's own handler would.
-ERROR_HANDLER = C.CFUNCTYPE(i32, vp, vp)(lambda display, event: 0)
-X.XSetErrorHandler(C.cast(ERROR_HANDLER, vp))
+    (XDAMAGE.XDamageCreate, ul, [vp, ul, i32]), (XDAMAGE.XDamageDestroy, None, [vp, ul])])
 
 
 def die(message):
@@ -202,35 +176,18 @@ def die(message):
     sys.exit(1)
 
 
-display = X.XOpenDisplay(os.environ["DISPLAY"].encode())
-if not display:
-    die("cannot open " + os.environ["DISPLAY"])
-root = X.XDefaultRootWindow(display)
-root_attributes = Attributes()
-X.XGetWindowAttributes(display, root, C.byref(root_attributes))
-SCREEN = (root_attributes.width, root_attributes.height)
-if not XEXT.XShmQueryExtension(display):
-    die("the X server has no MIT-SHM")
+try:
+    display = open_display()
+    root = X.XDefaultRootWindow(display)
+    root_attributes = Attributes()
+    X.XGetWindowAttributes(display, root, C.byref(root_attributes))
+    SCREEN = (root_attributes.width, root_attributes.height)
+    grab = ScreenGrab(display, SCREEN[0], SCREEN[1])
+except RuntimeError as error:
+    die(str(error))
 damage_base, damage_error = i32(), i32()
 if not XDAMAGE.XDamageQueryExtension(display, C.byref(damage_base), C.byref(damage_error)):
     die("the X server has no DAMAGE")
-
-# One shared segment as large as the screen; each grab sets its own size.
-shm = ShmInfo()
-image = XEXT.XShmCreateImage(display, X.XDefaultVisual(display, X.XDefaultScreen(display)), 24, 2,
-                             None, C.byref(shm), SCREEN[0], SCREEN[1])
-if not image or image.contents.bits_per_pixel != 32:
-    die("cannot make a 32-bit shared image")
-shm.id = LIBC.shmget(0, SCREEN[0] * SCREEN[1] * 4, 0o1600)
-shm.addr = LIBC.shmat(shm.id, None, 0) if shm.id >= 0 else None
-if shm.addr is None or shm.addr == C.c_void_p(-1).value:
-    die("cannot make a shared memory segment for the screen's pictures")
-image.contents.data = shm.addr
-attached = XEXT.XShmAttach(display, C.byref(shm))
-X.XSync(display, 0)
-LIBC.shmctl(shm.id, 0, None)  # IPC_RMID: gone once both sides detach
-if not attached:
-    die("the X server cannot attach the shared memory segment")
 
 
 def top_levels():
@@ -252,17 +209,7 @@ def attributes(window):
 def coloured(a):
     """Whether the window's part of the screen shows a pixel that is not grey."""
     x0, y0 = max(a.x + a.border, 0), max(a.y + a.border, 0)
-    w = min(a.width, SCREEN[0] - x0)
-    h = min(a.height, SCREEN[1] - y0)
-    if w <= 0 or h <= 0:
-        return False
-    image.contents.width, image.contents.height = w, h
-    image.contents.bytes_per_line = w * 4
-    if not XEXT.XShmGetImage(display, root, image, x0, y0, 0xFFFFFFFF):
-        return False
-    pixels = C.string_at(shm.addr, w * h * 4)
-    blue, green, red = pixels[0::4], pixels[1::4], pixels[2::4]
-    return blue != green or green != red
+    return grab.coloured(root, x0, y0, min(a.width, SCREEN[0] - x0), min(a.height, SCREEN[1] - y0))
 
 
 def tree(pid):

@@ -65,7 +65,8 @@ boing=/usr/libexec/xscreensaver/boing
 setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" ||
     fail "the user nobody cannot run $program (a folder above it is closed to others)"
 
-. "$(dirname "$0")/../lib/private-xvfb.sh"
+bench_lib="$(cd "$(dirname "$0")/../lib" && pwd)"
+. "$bench_lib/private-xvfb.sh"
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -113,7 +114,7 @@ as_nobody xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon did not
 echo "# display $DISPLAY, $runs runs, peak memory $seconds s after the first frame," \
     "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$program" "$boing" "$runs" "$seconds" "$home" <<'PYTHON'
+PYTHONPATH="$bench_lib" python3 - "$program" "$boing" "$runs" "$seconds" "$home" <<'PYTHON'
 import ctypes as C
 import os
 import signal
@@ -129,40 +130,12 @@ POLL = 0.005
 TIMEOUT = 60.0
 SIZE = (640, 480)
 
-X = C.CDLL("libX11.so.6")
-XEXT = C.CDLL("libXext.so.6")
-LIBC = C.CDLL(None)
-vp, ul, i32 = C.c_void_p, C.c_ulong, C.c_int
+from screen_grab import X, ScreenGrab, declare, i32, open_display, ul, vp
 
-
-class Image(C.Structure):
-    _fields_ = [("width", i32), ("height", i32), ("xoffset", i32), ("format", i32),
-                ("data", vp), ("byte_order", i32), ("bitmap_unit", i32),
-                ("bitmap_bit_order", i32), ("bitmap_pad", i32), ("depth", i32),
-                ("bytes_per_line", i32), ("bits_per_pixel", i32)]
-
-
-class ShmInfo(C.Structure):
-    _fields_ = [("seg", ul), ("id", i32), ("addr", vp), ("read_only", i32)]
-
-
-P = C.POINTER
-for function, result, arguments in [
-    (X.XOpenDisplay, vp, [C.c_char_p]), (X.XDefaultRootWindow, ul, [vp]),
-    (X.XDefaultScreen, i32, [vp]), (X.XDefaultVisual, vp, [vp, i32]),
-    (X.XSync, i32, [vp, i32]), (X.XSetErrorHandler, vp, [vp]),
+declare([
     (X.XCreateSimpleWindow, ul, [vp, ul, i32, i32, C.c_uint, C.c_uint, C.c_uint, ul, ul]),
     (X.XMapWindow, i32, [vp, ul]), (X.XDestroyWindow, i32, [vp, ul]),
-    (X.XBlackPixel, ul, [vp, i32]),
-    (XEXT.XShmCreateImage, P(Image), [vp, vp, C.c_uint, i32, vp, P(ShmInfo), C.c_uint, C.c_uint]),
-    (XEXT.XShmAttach, i32, [vp, P(ShmInfo)]),
-    (XEXT.XShmGetImage, i32, [vp, ul, P(Image), i32, i32, ul]),
-    (LIBC.shmget, i32, [i32, C.c_size_t, i32]), (LIBC.shmat, vp, [i32, vp, i32]),
-    (LIBC.shmctl, i32, [i32, i32, vp])]:
-    function.restype, function.argtypes = result, arguments
-
-ERROR_HANDLER = C.CFUNCTYPE(i32, vp, vp)(lambda display, event: 0)
-X.XSetErrorHandler(C.cast(ERROR_HANDLER, vp))
+    (X.XBlackPixel, ul, [vp, i32])])
 
 
 def die(message):
@@ -170,32 +143,17 @@ def die(message):
     sys.exit(1)
 
 
-display = X.XOpenDisplay(os.environ["DISPLAY"].encode())
-if not display:
-    die("cannot open " + os.environ["DISPLAY"])
-root = X.XDefaultRootWindow(display)
 SCREEN = (1280, 1024)
-shm = ShmInfo()
-image = XEXT.XShmCreateImage(display, X.XDefaultVisual(display, X.XDefaultScreen(display)), 24, 2,
-                             None, C.byref(shm), SCREEN[0], SCREEN[1])
-if not image or image.contents.bits_per_pixel != 32:
-    die("cannot make a 32-bit shared image")
-shm.id = LIBC.shmget(0, SCREEN[0] * SCREEN[1] * 4, 0o1600)
-shm.addr = LIBC.shmat(shm.id, None, 0)
-image.contents.data = shm.addr
-if not XEXT.XShmAttach(display, C.byref(shm)):
-    die("the X server cannot attach the shared memory segment")
-X.XSync(display, 0)
-LIBC.shmctl(shm.id, 0, None)
+try:
+    display = open_display()
+    root = X.XDefaultRootWindow(display)
+    grab = ScreenGrab(display, SCREEN[0], SCREEN[1])
+except RuntimeError as error:
+    die(str(error))
 
 
 def coloured(x, y, w, h):
-    image.contents.width, image.contents.height = w, h
-    image.contents.bytes_per_line = w * 4
-    if not XEXT.XShmGetImage(display, root, image, x, y, 0xFFFFFFFF):
-        return False
-    pixels = C.string_at(shm.addr, w * h * 4)
-    return pixels[0::4] != pixels[1::4] or pixels[1::4] != pixels[2::4]
+    return grab.coloured(root, x, y, w, h)
 
 
 def wait_coloured(start, rect, alive, name):
