@@ -12,7 +12,7 @@ packages="
   xvfb xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
-  libxml2-utils lintian
+  libxml2-utils lintian file
   clang libclang-rt-14-dev clang-format
 "
 

@@ -55,6 +55,7 @@ frames_in() {
 echo "frames 1-$last, $runs run(s) per way, $(nproc) processor(s), $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "ffmpeg: $(ffmpeg -version | head -n 1)"
 printf '%-10s %-4s %9s %9s %9s %9s %10s %11s\n' size run png-s ffmpeg-s total-s video-s ratio video-fps
+pad=$((${#last} > 4 ? ${#last} : 4))
 for size in "${sizes[@]}"; do
     for run in $(seq "$runs"); do
         rm -rf "$work/png" "$work"/*.mp4
@@ -62,8 +63,10 @@ for size in "${sizes[@]}"; do
         t0=$(now)
         "$program" --frames "1-$last" --size "$size" --output "$work/png"
         t1=$(now)
-        ffmpeg -v error -nostdin -framerate 20 -i "$work/png/frame-%04d.png" \
-            -pix_fmt yuv420p "$work/png.mp4"
+        # The names are padded to the last frame's digits, at least four; the
+        # encoder settings are --video's own, so that only the ways differ.
+        ffmpeg -v error -nostdin -framerate 20 -i "$work/png/frame-%0${pad}d.png" \
+            -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p "$work/png.mp4"
         t2=$(now)
         rm -rf "$work/png"
         t3=$(now)

@@ -46,7 +46,11 @@ public:
     HGLRC Create(std::uint32_t* error);
     Context* Find(HGLRC hRC) const;
     bool Delete(HGLRC hRC, std::uint32_t* error);
-    void Clear() { contexts.clear(); }
+    void Clear()
+    {
+        contexts.clear();
+        lastMadeCurrent = nullptr;
+    }
 
     // The context made current last, while it exists.
     Context* LastMadeCurrent() const { return lastMadeCurrent; }

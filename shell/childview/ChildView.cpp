@@ -8,6 +8,7 @@
 #include "demoscene/NextFrameRegion.h"
 #include "demoscene/SceneProjection.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -208,8 +209,14 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         glDisable(GL_SCISSOR_TEST);
     if (partial) {
         m_frameArea.Drew(next);
-        for (const ScreenBox& box : changed.Boxes())
-            parts.push_back(ToRect(box));
+        // The timer's boxes come back as the window system's parts where it
+        // keeps them as asked: each is read and sent once.
+        const std::size_t asked = parts.size();
+        for (const ScreenBox& box : changed.Boxes()) {
+            const auto holds = [&box](const RECT& part) { return ToBox(part).Contains(box); };
+            if (std::none_of(parts.begin(), parts.begin() + asked, holds))
+                parts.push_back(ToRect(box));
+        }
         platform.SwapBuffersPart(dc.GetSafeHdc(), parts);
     } else {
         // A whole frame on a window whose size the view does not know yet
@@ -242,14 +249,13 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
     // Only our own timer redraws; anything else is dropped, not passed on.
     if (nIDEvent != m_nTimerID)
         return;
+    // With nothing on screen to change, the whole window is asked for: the
+    // scene must still step in a paint, and an empty part may ask for none.
     ScreenRegion area;
-    if (!NextFrameArea(&area)) {
+    if (!NextFrameArea(&area) || area.Empty()) {
         Invalidate(true);
         return;
     }
-    // Nothing on screen changes, but the scene still steps in the paint.
-    if (area.Empty())
-        InvalidateRect(RECT{0, 0, 0, 0}, true);
     for (const ScreenBox& box : area.Boxes())
         InvalidateRect(ToRect(box), true);
 }

@@ -6,8 +6,8 @@
 // toggled between the tick and the paint. The test keeps what the window
 // would show: all of the buffer after a whole swap, only the parts swapped
 // after a partial one. Every frame on that screen must be the same byte for
-// byte in the two runs, at two window sizes, and most frames of the second
-// run must really have been partial.
+// byte in the two runs, at two window sizes, most frames of the second run
+// must really have been partial, and no part swapped may lie inside another.
 
 #include "ChildView.h"
 #include "FakePlatform.h"
@@ -52,7 +52,7 @@ protected:
     void SetUp() override { ASSERT_NE(context, nullptr) << error; }
 
     // One whole cycle of a new view; timed runs paint after their own timer.
-    Frames Run(bool timed, int* partialSwaps)
+    Frames Run(bool timed, int* partialSwaps, int* repeatedParts)
     {
         // The panel's rest counter belongs to the process: start both runs
         // with no rest pending.
@@ -92,6 +92,16 @@ protected:
                 shown.push_back(RECT{0, 0, width, height});
             else if (platform.CallCount("SwapBuffersPart") > partSwaps)
                 shown = platform.lastSwappedParts;
+            // A part inside another is read and sent twice for nothing.
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                for (std::size_t j = 0; j < shown.size(); ++j) {
+                    const RECT& in = shown[i];
+                    const RECT& out = shown[j];
+                    if (i != j && in.left >= out.left && in.top >= out.top &&
+                        in.right <= out.right && in.bottom <= out.bottom)
+                        ++*repeatedParts;
+                }
+            }
             // Window rows count from the top, the buffer's from the bottom.
             for (const RECT& rect : shown) {
                 for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, height); ++y) {
@@ -123,12 +133,14 @@ std::string PartialFrameTest::error;
 TEST_P(PartialFrameTest, EveryFrameOfACycleEqualsTheWholeRedraw)
 {
     int wholePartial = 0;
-    const Frames whole = Run(false, &wholePartial);
+    int repeated = 0;
+    const Frames whole = Run(false, &wholePartial, &repeated);
     int partial = 0;
-    const Frames parts = Run(true, &partial);
+    const Frames parts = Run(true, &partial, &repeated);
 
     EXPECT_EQ(wholePartial, 0);
     EXPECT_GT(partial, kCycleFrames * 3 / 4) << "most frames redraw only a part";
+    EXPECT_EQ(repeated, 0) << "parts swapped that another part of the same swap holds";
     ASSERT_EQ(whole.size(), parts.size());
     int differing = 0;
     for (std::size_t frame = 0; frame < whole.size(); ++frame) {

@@ -110,9 +110,11 @@ int FrameList::Last() const
 
 int FrameList::Count() const
 {
-    int count = 0;
     const int last = Last();
-    for (int frame = 1; frame <= last; ++frame)
+    // Stops short of last, which the list always holds: a last of INT_MAX
+    // would overflow the counter of a loop that reached it.
+    int count = last > 0 ? 1 : 0;
+    for (int frame = 1; frame < last; ++frame)
         count += Contains(frame) ? 1 : 0;
     return count;
 }

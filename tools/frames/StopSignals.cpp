@@ -1,10 +1,14 @@
 #include "StopSignals.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
+// Set in whichever thread takes the signal and read by the rendering one:
+// an atomic, which is lock-free and so safe in a handler, not just volatile.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnStopSignal(int signal)
 {

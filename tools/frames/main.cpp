@@ -46,7 +46,10 @@ int WriteVideo(const FrameOptions& options)
     if (!encoder)
         return Complain(error, kExitFailure);
     FrameRenderer renderer(*context);
-    ProgressLine progress(options.frames.Count(), !options.quiet && isatty(STDERR_FILENO) == 1);
+    // Counting the list takes time in proportion to its last frame: only
+    // for a progress line someone sees.
+    const bool shown = !options.quiet && isatty(STDERR_FILENO) == 1;
+    ProgressLine progress(shown ? options.frames.Count() : 0, shown);
 
     const bool encoded = EncodeFrames(options, renderer, *encoder, progress, &error);
     progress.End(encoder->Frames());
