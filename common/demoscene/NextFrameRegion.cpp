@@ -65,18 +65,17 @@ ScreenRegion CNextFrameRegion::Find(const CGLDemoScene& scene)
             // cuts them: what lies before it is never drawn, and a corner
             // behind the eye has no place on the screen.
             clipped.clear();
-            auto corner = [&](std::size_t k, float* c) {
-                const auto x = static_cast<float>(corners[k].x);
-                const auto y = static_cast<float>(corners[k].y);
-                const auto z = static_cast<float>(corners[k].z);
-                for (int r = 0; r < 4; ++r)
-                    c[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
-            };
+            float clip[size][4];
             for (std::size_t k = 0; k < size; ++k) {
-                float a[4];
-                float b[4];
-                corner(first + k, a);
-                corner(first + (k + 1) % size, b);
+                const auto x = static_cast<float>(corners[first + k].x);
+                const auto y = static_cast<float>(corners[first + k].y);
+                const auto z = static_cast<float>(corners[first + k].z);
+                for (int r = 0; r < 4; ++r)
+                    clip[k][r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+            }
+            for (std::size_t k = 0; k < size; ++k) {
+                const float* a = clip[k];
+                const float* b = clip[(k + 1) % size];
                 const float da = a[2] + a[3];
                 const float db = b[2] + b[3];
                 if (da >= 0)

@@ -24,9 +24,8 @@ public:
     // device pixels) when those are given; the rest of the widget keeps what
     // it shows. Only while InPaint.
     void Present(const CFramebuffer& back, const QRegion* parts = nullptr);
-    // What the paint being handled must redraw, in logical pixels.
-    const QRegion& PaintRegion() const { return paintRegion; }
-    // The same in device pixels, rounded outwards.
+    // What the paint being handled must redraw, in device pixels rounded
+    // outwards.
     QRegion DevicePaintRegion() const;
 
     // Device pixels to the logical pixels that cover them, and back.

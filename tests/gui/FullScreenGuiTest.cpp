@@ -53,11 +53,6 @@ bool IsChrome(int r, int g, int b)
     return std::max({r, g, b}) >= 24 && !IsSphereColour(r, g, b) && !IsPanelBlue(r, g, b);
 }
 
-bool IsSceneBlack(int r, int g, int b)
-{
-    return r < 8 && g < 8 && b < 8;
-}
-
 class FullScreenGuiTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -161,12 +161,6 @@ private:
 
 TYPED_TEST_SUITE(ProgramGuiTest, Sessions, SessionName);
 
-// The scene's clear colour, which covers most of the view.
-bool IsSceneBlack(int r, int g, int b)
-{
-    return r < 8 && g < 8 && b < 8;
-}
-
 // The light grey of dialogs, menus and the status bar.
 bool IsWindowGrey(int r, int g, int b)
 {

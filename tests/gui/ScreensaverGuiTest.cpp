@@ -87,13 +87,6 @@ protected:
         return window;
     }
 
-    void Resize(unsigned long window, int width, int height)
-    {
-        XResizeWindow(connection, window, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-        XSync(connection, False);
-    }
-
     void Destroy(unsigned long window)
     {
         XDestroyWindow(connection, window);
@@ -170,7 +163,7 @@ TEST_F(ScreensaverGuiTest, WindowIdCoversTheWindowFollowsAResizeAndEndsWhenItIsD
 
     // Growing exposes new white ground; the picture must follow to the
     // window's new edges.
-    Resize(window, 640, 400);
+    Screen().Resize(window, 640, 400);
     EXPECT_TRUE(WaitUntilCovered(Screen().Rect(window), 5s));
 
     Destroy(window);

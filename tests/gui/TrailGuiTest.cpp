@@ -47,7 +47,7 @@ ColouredArea FindColoured(const ScreenImage& image, const WindowRect& rect)
     for (int y = 0; y < rect.height; ++y) {
         for (int x = 0; x < rect.width; ++x) {
             const std::uint8_t* p = pixel(x, y);
-            if (p[0] < 8 && p[1] < 8 && p[2] < 8) {
+            if (IsSceneBlack(p[2], p[1], p[0])) {
                 ++blackInRow[std::size_t(y)];
                 ++blackInColumn[std::size_t(x)];
             }

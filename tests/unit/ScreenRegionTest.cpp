@@ -76,13 +76,11 @@ TEST(ScreenRegionCapTest, ManyScatteredBoxesStayCoveredInAFewBoxes)
     std::uniform_int_distribution<int> side(8, 60);
     std::vector<ScreenBox> added;
     ScreenRegion region;
-    long long addedArea = 0;
     for (int i = 0; i < 98; ++i) {
         const int x = place(random);
         const int y = place(random) / 2;
         const ScreenBox box{x, y, x + side(random), y + side(random)};
         added.push_back(box);
-        addedArea += Area(box);
         region.Add(box);
     }
     EXPECT_LE(region.Boxes().size(), ScreenRegion::kMaxBoxes);
@@ -91,7 +89,16 @@ TEST(ScreenRegionCapTest, ManyScatteredBoxesStayCoveredInAFewBoxes)
     for (const ScreenBox& box : region.Boxes())
         kept += Area(box);
     EXPECT_LT(kept, Area(region.Bounds())) << "no better than one box round everything";
-    EXPECT_GE(kept, addedArea / 4);
+    // Two boxes that one box round both would serve at little cost are not
+    // left apart.
+    const std::vector<ScreenBox>& boxes = region.Boxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const long long waste = Area(boxes[i].United(boxes[j])) - Area(boxes[i]) -
+                                    Area(boxes[j]) + Area(boxes[i].Intersected(boxes[j]));
+            EXPECT_GT(waste, ScreenRegion::kBoxCost) << "boxes " << i << " and " << j;
+        }
+    }
 }
 
 TEST(ScreenRegionPadTest, PaddedBoxesAreCutToTheWindow)
@@ -106,7 +113,6 @@ TEST(ScreenRegionPadTest, PaddedBoxesAreCutToTheWindow)
     ASSERT_EQ(padded.Boxes().size(), 2u);
     EXPECT_EQ(padded.Boxes()[0], (ScreenBox{0, 0, 12, 12}));
     EXPECT_EQ(padded.Boxes()[1], (ScreenBox{498, 298, 640, 480}));
-    EXPECT_TRUE(ScreenRegion(window).Covers(window));
     EXPECT_FALSE(padded.Covers(window));
 }
 

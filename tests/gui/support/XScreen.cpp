@@ -71,6 +71,11 @@ bool IsPanelBlue(int r, int g, int b)
     return b > 40 && b * 2 > 7 * r && b * 5 > 11 * g;
 }
 
+bool IsSceneBlack(int r, int g, int b)
+{
+    return r < 8 && g < 8 && b < 8;
+}
+
 std::unique_ptr<XScreen> XScreen::Open(const std::string& display)
 {
     Display* connection = XOpenDisplay(display.c_str());

@@ -82,3 +82,5 @@ bool IsSphereColour(int r, int g, int b);
 // Pixels of the message panel's dark blue ground, a hue the sphere never
 // has (its blue is at most three times its red).
 bool IsPanelBlue(int r, int g, int b);
+// The scene's clear colour, which covers most of the view.
+bool IsSceneBlack(int r, int g, int b);
