@@ -1,25 +1,13 @@
 #include "tracing/Trace.h"
 
 #include "tracing/FatalAssert.h"
+#include "tracing/TraceSwitches.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <new>
 
-namespace {
-
-bool TraceRequested()
-{
-    const char* value = std::getenv("TRACE");
-    if (value == nullptr)
-        return false;
-    const std::string text(value);
-    return text == "on" || text == "ON" || text == "On";
-}
-
-} // namespace
-
-CTrace::CTrace(std::streambuf* target) : std::ostream(target), enabled(TraceRequested()) {}
+CTrace::CTrace(std::streambuf* target) : std::ostream(target), enabled(TraceValueSwitchesOn(std::getenv("TRACE"))) {}
 
 CTrace::~CTrace() = default;
 

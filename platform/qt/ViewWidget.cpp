@@ -117,7 +117,7 @@ void CViewWidget::paintEvent(QPaintEvent* event)
 {
     inPaint = true;
     paintRegion = event->region();
-    platform.Paint();
+    platform.WindowPaint();
     paintRegion = QRegion();
     inPaint = false;
 }

@@ -1,14 +1,11 @@
 #include "X11Platform.h"
 
-#include "DC.h"
-#include "Framebuffer.h"
-#include "Wnd.h"
+#include "X11Host.h"
 
-// Xlib's macros last: Qt's headers and the window code's must not see them.
+// Xlib's macros last: the window code's headers must not see them.
 #include "X11Errors.h"
 #include "X11Presenter.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -22,21 +19,18 @@ std::string WindowName(Window window)
 
 } // namespace
 
-CX11Platform::CX11Platform(_XDisplay* display, unsigned long window)
-    : display(display), window(window)
-{
-}
+CX11Platform::CX11Platform(CX11Host& host, unsigned long window) : host(host), window(window) {}
 
 CX11Platform::~CX11Platform()
 {
-    presenter.reset();
-    views.Clear();
+    DestroyWindowHandle();
     // Events we asked for on someone else's window stop with our
     // connection; nothing else of ours is on the server.
 }
 
 std::string CX11Platform::Attach()
 {
+    Display* display = host.Display();
     XWindowAttributes attributes;
     {
         CX11ErrorTrap trap(display);
@@ -66,35 +60,27 @@ std::string CX11Platform::Attach()
 
 void CX11Platform::Show()
 {
-    if (sink == nullptr)
-        return;
-    sink->OnSize(SIZE_RESTORED, width, height);
-    InvalidateRect(true);
+    WindowOpened();
 }
 
-bool CX11Platform::DispatchEvents()
+void CX11Platform::HandleEvent(const XEvent& event)
 {
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        switch (event.type) {
-        case ConfigureNotify:
-            if (event.xconfigure.window == window)
-                Resized(event.xconfigure.width, event.xconfigure.height);
-            break;
-        case Expose:
-            if (event.xexpose.window == window && event.xexpose.count == 0)
-                InvalidateRect(false);
-            break;
-        case DestroyNotify:
-            if (event.xdestroywindow.window == window)
-                destroyed = true;
-            break;
-        default:
-            break;
-        }
+    switch (event.type) {
+    case ConfigureNotify:
+        if (event.xconfigure.window == window)
+            Resized(event.xconfigure.width, event.xconfigure.height);
+        break;
+    case Expose:
+        if (event.xexpose.window == window && event.xexpose.count == 0)
+            InvalidateRect(false);
+        break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == window)
+            destroyed = true;
+        break;
+    default:
+        break;
     }
-    return !destroyed;
 }
 
 void CX11Platform::Resized(int newWidth, int newHeight)
@@ -103,298 +89,60 @@ void CX11Platform::Resized(int newWidth, int newHeight)
         return;
     width = newWidth;
     height = newHeight;
-    if (sink == nullptr)
+    WindowResized();
+}
+
+void CX11Platform::PaintIfAsked()
+{
+    if (!paints.Pending() || destroyed)
         return;
-    sink->OnSize(SIZE_RESTORED, width, height);
-    if (windowClass.style & (CS_HREDRAW | CS_VREDRAW))
-        InvalidateRect(true);
-}
-
-std::chrono::steady_clock::time_point CX11Platform::NextTimer() const
-{
-    auto next = std::chrono::steady_clock::time_point::max();
-    for (const auto& [id, timer] : timers)
-        next = std::min(next, timer.due);
-    return next;
-}
-
-void CX11Platform::FireDueTimers(std::chrono::steady_clock::time_point now)
-{
-    for (auto& [id, timer] : timers) {
-        if (timer.due > now)
-            continue;
-        // A late tick is one tick, and the next keeps the period from now.
-        timer.due = now + timer.period;
-        if (sink != nullptr)
-            sink->OnTimer(id);
-    }
-}
-
-void CX11Platform::PaintIfInvalid()
-{
-    if (!paintPending || sink == nullptr || destroyed)
-        return;
-    paintPending = false;
-    // What this paint must cover; what is asked for meanwhile is the next's.
-    paintWhole = wholePending || pendingParts.empty();
-    paintParts.swap(pendingParts);
-    pendingParts.clear();
-    wholePending = false;
+    paints.BeginPaint();
     inPaint = true;
-    sink->OnPaint();
+    WindowPaint();
     inPaint = false;
-    bufferFresh = false;
 }
 
-bool CX11Platform::Fail(Error error)
+bool CX11Platform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 {
-    lastError = error;
-    return false;
+    // The window is the one attached, handed to one view at a time.
+    return presenter != nullptr;
 }
 
-HDC CX11Platform::WindowDC() const
-{
-    return reinterpret_cast<HDC>(const_cast<CX11Platform*>(this));
-}
-
-bool CX11Platform::ValidDC(HDC hDC)
-{
-    if (sink == nullptr || hDC != WindowDC())
-        return Fail(kErrorInvalidHandle);
-    return true;
-}
-
-std::string CX11Platform::RegisterWndClass(const WNDCLASSDESC& wndClass)
-{
-    const std::string name = "ZentharWnd:" + std::to_string(wndClass.style);
-    classes[name] = wndClass;
-    return name;
-}
-
-bool CX11Platform::CreateWindowHandle(CWnd& wnd, const CREATESTRUCT& cs)
-{
-    // The window is the one attached; it can be handed to one view once.
-    if (sink != nullptr || presenter == nullptr)
-        return Fail(kErrorInvalidHandle);
-    const auto found = classes.find(cs.lpszClass);
-    windowClass = found != classes.end() ? found->second : WNDCLASSDESC();
-    sink = &wnd;
-    return true;
-}
-
-void CX11Platform::DestroyWindowHandle()
+void CX11Platform::CloseWindow()
 {
     // The window is not ours to destroy: the view lets go of it.
-    sink = nullptr;
-    timers.clear();
-    paintPending = false;
-    wholePending = false;
-    pendingParts.clear();
+    host.StopTimers();
+    paints.Clear();
 }
 
-bool CX11Platform::HasWindowHandle() const
+bool CX11Platform::StartTimer(std::uintptr_t id, unsigned period)
 {
-    return sink != nullptr;
-}
-
-long CX11Platform::DefWindowProc(WindowMessage, std::uintptr_t)
-{
-    return 0;
-}
-
-HDC CX11Platform::GetDC()
-{
-    return sink == nullptr ? nullptr : WindowDC();
-}
-
-void CX11Platform::ReleaseDC(HDC) {}
-
-HDC CX11Platform::BeginPaint()
-{
-    if (sink == nullptr)
-        return nullptr;
-    if (erasePending) {
-        erasePending = false;
-        CDC dc(*this, WindowDC());
-        sink->OnEraseBkgnd(&dc);
-    }
-    return WindowDC();
-}
-
-void CX11Platform::EndPaint(HDC) {}
-
-int CX11Platform::ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
-{
-    if (!ValidDC(hDC) || ppfd == nullptr)
-        return 0;
-    return views.Choose(*ppfd, &lastError);
-}
-
-bool CX11Platform::SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR*)
-{
-    return ValidDC(hDC) && views.Set(iPixelFormat, &lastError);
-}
-
-int CX11Platform::GetPixelFormat(HDC hDC)
-{
-    return ValidDC(hDC) ? views.Current() : 0;
-}
-
-int CX11Platform::DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
-                                      PIXELFORMATDESCRIPTOR* ppfd)
-{
-    return ValidDC(hDC) ? views.Describe(iPixelFormat, nBytes, ppfd, &lastError) : 0;
-}
-
-bool CX11Platform::SwapBuffers(HDC hDC)
-{
-    return Swap(hDC, {RECT{0, 0, width, height}});
-}
-
-bool CX11Platform::SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects)
-{
-    return Swap(hDC, rects);
-}
-
-bool CX11Platform::Swap(HDC hDC, const std::vector<RECT>& rects)
-{
-    if (!ValidDC(hDC))
-        return false;
-    if (!inPaint)
-        return Fail(kErrorNotPainting);
-    const CViewContexts::Context* current = views.LastMadeCurrent();
-    if (current != nullptr && current->context->IsCurrent()) {
-        for (const RECT& rect : rects) {
-            presenter->Present(
-                *current->framebuffer, width, height,
-                PresentRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
-        }
-    }
+    host.StartTimer(id, period, [this, id] { WindowTimer(id); });
     return true;
 }
 
-HGLRC CX11Platform::CreateContext(HDC hDC)
+void CX11Platform::RequestPaint(const RECT* part)
 {
-    return ValidDC(hDC) ? views.Create(&lastError) : nullptr;
+    if (part == nullptr)
+        paints.AskWhole();
+    else
+        paints.AskPart(*part);
 }
 
-bool CX11Platform::MakeCurrent(HDC hDC, HGLRC hRC)
+bool CX11Platform::PaintParts(std::vector<RECT>* parts) const
 {
-    if (!ValidDC(hDC))
-        return false;
-    CViewContexts::Context* context = views.Find(hRC);
-    if (context == nullptr)
-        return Fail(kErrorInvalidHandle);
-    if (!context->context->MakeCurrent())
-        return Fail(kErrorMakeCurrent);
-    // A resized buffer holds nothing of the last frame: the next paint is
-    // whole, whatever part it was asked for.
-    if (context->framebuffer->Bind(width, height))
-        bufferFresh = true;
-    views.MadeCurrent(context);
-    return true;
+    return paints.PaintParts(parts);
 }
 
-bool CX11Platform::ReleaseCurrent()
+void CX11Platform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
 {
-    CEglContext::ReleaseCurrent();
-    return true;
-}
-
-bool CX11Platform::DeleteContext(HGLRC hRC)
-{
-    return views.Delete(hRC, &lastError);
-}
-
-HPALETTE CX11Platform::CreatePalette(const LOGPALETTE* pLogPalette)
-{
-    return palettes.Create(pLogPalette, &lastError);
-}
-
-HPALETTE CX11Platform::SelectPalette(HDC hDC, HPALETTE hPalette, bool)
-{
-    return ValidDC(hDC) ? palettes.Select(hPalette) : nullptr;
-}
-
-// Only TrueColor windows are attached: there is no colour map to realize a
-// logical palette in.
-unsigned CX11Platform::RealizePalette(HDC hDC)
-{
-    ValidDC(hDC);
-    return 0;
-}
-
-bool CX11Platform::DeleteObject(HPALETTE hPalette)
-{
-    return palettes.Delete(hPalette, &lastError);
-}
-
-std::uintptr_t CX11Platform::SetTimer(std::uintptr_t nIDEvent, unsigned nElapse)
-{
-    if (sink == nullptr || nIDEvent == 0) {
-        Fail(kErrorNoTimer);
-        return 0;
-    }
-    const std::chrono::milliseconds period(nElapse);
-    timers[nIDEvent] = Timer{period, std::chrono::steady_clock::now() + period};
-    return nIDEvent;
-}
-
-void CX11Platform::InvalidateRect(bool bErase)
-{
-    if (sink == nullptr)
+    if (parts == nullptr) {
+        presenter->Present(back, width, height, PresentRect{0, 0, width, height});
         return;
-    erasePending = erasePending || bErase;
-    paintPending = true;
-    wholePending = true;
-}
-
-void CX11Platform::InvalidatePart(const RECT& rect, bool bErase)
-{
-    if (sink == nullptr)
-        return;
-    erasePending = erasePending || bErase;
-    // Parts piled up without a paint between go out as the one box round
-    // them rather than as an ever longer list.
-    if (pendingParts.size() >= kMaxPendingParts) {
-        RECT bounds = rect;
-        for (const RECT& part : pendingParts) {
-            bounds = RECT{std::min(bounds.left, part.left), std::min(bounds.top, part.top),
-                          std::max(bounds.right, part.right), std::max(bounds.bottom, part.bottom)};
-        }
-        pendingParts.assign(1, bounds);
-    } else {
-        pendingParts.push_back(rect);
     }
-    paintPending = true;
-}
-
-bool CX11Platform::GetPaintRegion(HDC hDC, std::vector<RECT>* rects)
-{
-    if (!ValidDC(hDC) || !inPaint || paintWhole || bufferFresh || rects == nullptr)
-        return false;
-    rects->clear();
-    for (const RECT& asked : paintParts) {
-        const RECT part{std::max(asked.left, 0), std::max(asked.top, 0),
-                        std::min(asked.right, width), std::min(asked.bottom, height)};
-        if (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height)
-            return false;
-        rects->push_back(part);
+    for (const RECT& rect : *parts) {
+        presenter->Present(
+            back, width, height,
+            PresentRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
     }
-    return true;
-}
-
-bool CX11Platform::IsTraceOn() const
-{
-    return trace.IsOn();
-}
-
-void CX11Platform::Trace(const char*, int, const std::string& text)
-{
-    trace.Line(text);
-}
-
-void CX11Platform::DebugAssertFailed(const char* file, int line)
-{
-    trace.DebugAssertion(file, line);
 }

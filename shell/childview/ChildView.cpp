@@ -6,9 +6,9 @@
 #include "cgl/GL.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/NextFrameRegion.h"
+#include "demoscene/PaintPlan.h"
 #include "demoscene/SceneProjection.h"
 
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -23,16 +23,6 @@ ScreenBox ToBox(const RECT& rect)
 {
     return ScreenBox{rect.left, rect.top, rect.right, rect.bottom};
 }
-
-long long Area(const ScreenBox& box)
-{
-    return box.Empty() ? 0 : static_cast<long long>(box.Width()) * box.Height();
-}
-
-// The software rasteriser clears a scissored box by drawing it, at several
-// times the cost per pixel of a clear of the whole buffer, which it does with
-// plain fills. Past this share of the window the whole clear is cheaper.
-constexpr long long kScissoredClearShare = 5;
 
 // Where the user is in typing the hidden sequence. Kept for the process, not
 // the view: a new view picks up where the last one stopped.
@@ -132,6 +122,7 @@ void CChildView::OnSize(unsigned nType, int cx, int cy)
     CheckGLError("MatrixMode");
     LoadSceneProjection(cx, cy);
     m_frameArea.SetWindow(cx, cy);
+    m_next.reset();
 
     platform.ReleaseCurrent();
 }
@@ -162,7 +153,7 @@ void CChildView::OnPaint()
         RenderAndSwap(dc);
     } else {
         PLATFORM_TRACE(platform, "wglMakeCurrent Failed %x\r\n", platform.GetLastError());
-        m_frameArea.Forget();
+        ForgetFrames();
         if (m_pScene)
             m_pScene->Render();
         platform.SwapBuffers(dc.GetSafeHdc());
@@ -181,66 +172,45 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         platform.SwapBuffers(dc.GetSafeHdc());
         return;
     }
-    const ScreenRegion next = m_nextRegion.Find(*m_pScene);
-    std::vector<RECT> parts;
-    const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &parts);
-    const ScreenBox& window = m_frameArea.Window();
-    // What changes, in the boxes the timer asked for, and whatever else the
-    // window system asked for, as it asked: boxes grown to take in its
-    // rectangles would reach beyond what the paint may show.
-    const ScreenRegion changed = partPainted ? m_frameArea.Area(next) : ScreenRegion(window);
-    ScreenBox bounds = changed.Bounds();
-    for (RECT& part : parts) {
-        part = ToRect(ToBox(part).Intersected(window));
-        bounds = bounds.United(ToBox(part));
-    }
-    const bool partial = partPainted && !window.Empty() && !changed.Covers(window);
-    // The scissor limits the scene's clear as well as its drawing: outside
-    // it the buffer keeps the background that the last frame left there.
-    // Without it the whole buffer is this frame, and still only the area
-    // differs from what the window shows.
-    const bool scissored = partial && Area(bounds) * kScissoredClearShare < Area(window);
-    if (scissored) {
-        glScissor(bounds.left, window.bottom - bounds.bottom, bounds.Width(), bounds.Height());
+    const ScreenRegion next = m_next ? *m_next : m_nextRegion.Find(*m_pScene);
+    std::vector<RECT> rects;
+    const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &rects);
+    std::vector<ScreenBox> asked;
+    for (const RECT& rect : rects)
+        asked.push_back(ToBox(rect));
+    const PaintPlan plan = PlanPaint(m_frameArea, next, partPainted ? &asked : nullptr);
+
+    if (plan.scissored) {
+        const ScreenBox& window = m_frameArea.Window();
+        glScissor(plan.scissor.left, window.bottom - plan.scissor.bottom, plan.scissor.Width(),
+                  plan.scissor.Height());
         glEnable(GL_SCISSOR_TEST);
     }
     m_pScene->Render();
-    if (scissored)
+    if (plan.scissored)
         glDisable(GL_SCISSOR_TEST);
-    if (partial) {
+
+    // A frame on a window whose size the view does not know yet teaches
+    // nothing about the next one.
+    if (m_frameArea.Window().Empty())
+        m_frameArea.Forget();
+    else
         m_frameArea.Drew(next);
-        // The timer's boxes come back as the window system's parts where it
-        // keeps them as asked: each is read and sent once.
-        const std::size_t asked = parts.size();
-        for (const ScreenBox& box : changed.Boxes()) {
-            const auto holds = [&box](const RECT& part) { return ToBox(part).Contains(box); };
-            if (std::none_of(parts.begin(), parts.begin() + asked, holds))
-                parts.push_back(ToRect(box));
-        }
+    if (plan.partial) {
+        std::vector<RECT> parts;
+        for (const ScreenBox& box : plan.present)
+            parts.push_back(ToRect(box));
         platform.SwapBuffersPart(dc.GetSafeHdc(), parts);
     } else {
-        // A whole frame on a window whose size the view does not know yet
-        // teaches nothing about the next one.
-        if (window.Empty())
-            m_frameArea.Forget();
-        else
-            m_frameArea.Drew(next);
         platform.SwapBuffers(dc.GetSafeHdc());
     }
+    m_next = m_nextRegion.Find(*m_pScene);
 }
 
-bool CChildView::NextFrameArea(ScreenRegion* area)
+void CChildView::ForgetFrames()
 {
-    CPlatform& platform = Platform();
-    // A minimised window gets no paint: nothing to prepare on its ticks.
-    if (!m_pScene || !m_frameArea.Known() || !platform.IsWindowShown())
-        return false;
-    CClientDC dc(this);
-    if (!platform.MakeCurrent(dc.GetSafeHdc(), m_hRC))
-        return false;
-    *area = m_frameArea.Area(m_nextRegion.Find(*m_pScene));
-    platform.ReleaseCurrent();
-    return true;
+    m_frameArea.Forget();
+    m_next.reset();
 }
 
 void CChildView::OnTimer(std::uintptr_t nIDEvent)
@@ -251,8 +221,11 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
         return;
     // With nothing on screen to change, the whole window is asked for: the
     // scene must still step in a paint, and an empty part may ask for none.
+    // A minimised window gets no paint: nothing to work out for it.
     ScreenRegion area;
-    if (!NextFrameArea(&area) || area.Empty()) {
+    if (m_next && m_frameArea.Known() && Platform().IsWindowShown())
+        area = m_frameArea.Area(*m_next);
+    if (area.Empty()) {
         Invalidate(true);
         return;
     }
@@ -280,7 +253,7 @@ void CChildView::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
         if (m_pScene) {
             m_pScene->ToggleMessage();
             // The panel comes or goes where no area asked for yet.
-            m_frameArea.Forget();
+            ForgetFrames();
         }
     }
 

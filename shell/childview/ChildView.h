@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CGLDemoScene;
 class CPaintDC;
@@ -38,12 +39,11 @@ public:
 
 private:
     void CheckGLError(const char* label);
-    // The area the next frame will redraw, found with the context made
-    // current here; false when that is the whole window.
-    bool NextFrameArea(ScreenRegion* area);
     // Renders one frame, only the part that changes when that is known, and
     // shows it.
     void RenderAndSwap(CPaintDC& dc);
+    // Nothing drawn is known any more: the next frame is whole.
+    void ForgetFrames();
 
     HGLRC m_hRC = nullptr;
     std::unique_ptr<CPalette> m_pPalette;
@@ -52,4 +52,8 @@ private:
     // What the frames drew, for redrawing only what changes.
     CFrameArea m_frameArea;
     CNextFrameRegion m_nextRegion;
+    // Where the next frame draws, found once per frame while the paint has
+    // the context current: the ticks before the next paint ask for its
+    // boxes, and that paint draws them. None until a frame was drawn.
+    std::optional<ScreenRegion> m_next;
 };

@@ -1,3 +1,7 @@
 #include "FrameTrace.h"
 
-Q_LOGGING_CATEGORY(lcFrame, "zenthar.frame", QtWarningMsg)
+const CTraceSink& FrameTrace()
+{
+    static const CTraceSink sink("zenthar.frame");
+    return sink;
+}

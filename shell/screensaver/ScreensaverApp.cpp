@@ -3,17 +3,12 @@
 #include "ChildView.h"
 #include "OpenGLStartup.h"
 #include "PixelFormatRequest.h"
-#include "StopSignals.h"
+#include "ViewContexts.h"
 #include "WindowId.h"
-#include "X11EventLoop.h"
+#include "X11Host.h"
 #include "X11Platform.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
-
-// Xlib's macros last: the headers above must not see them.
-#include "X11Errors.h"
-
-#include <X11/Xlib.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -42,9 +37,9 @@ std::string Environment(const char* name)
 }
 
 // Everything that needs the display open, and closes nothing of it.
-int RunOnDisplay(Display* display, Window window, bool message, int stopFd)
+int RunOnDisplay(CX11Host& host, unsigned long window, bool message)
 {
-    CX11Platform platform(display, window);
+    CX11Platform platform(host, window);
     const std::string unusable = platform.Attach();
     if (!unusable.empty())
         return Fault(1, unusable);
@@ -56,8 +51,10 @@ int RunOnDisplay(Display* display, Window window, bool message, int stopFd)
         view.GetScene()->ToggleMessage();
 
     platform.Show();
-    RunX11EventLoop(display, platform, stopFd);
+    const HostEnd end = host.Run(platform);
     view.DestroyWindow();
+    if (end == HostEnd::WaitFailed)
+        return Fault(1, "waiting for the X server failed");
     return 0;
 }
 
@@ -66,9 +63,8 @@ int RunOnDisplay(Display* display, Window window, bool message, int stopFd)
 int RunScreensaver(const ProgramOptions& options)
 {
     // Before anything slow: a daemon may stop us while we start, and that
-    // must end as cleanly as any later stop. The pipe keeps the signal until
-    // the event loop reads it.
-    CStopSignals stop;
+    // must end as cleanly as any later stop.
+    CX11Host host;
 
     std::optional<unsigned long> window;
     if (options.target == ProgramOptions::Target::WindowId) {
@@ -93,17 +89,14 @@ int RunScreensaver(const ProgramOptions& options)
 
     // Mesa loads its driver while we connect and look at the window.
     COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (display == nullptr)
-        return Fault(1, "cannot open display \"" + displayName + "\"");
-    InstallX11ErrorHandler();
-    const Window target = window ? static_cast<Window>(*window) : DefaultRootWindow(display);
+    std::string cause;
+    if (!host.Open(displayName, &cause))
+        return Fault(1, cause);
 
-    const int status = RunOnDisplay(display, target, options.message, stop.Fd());
+    const int status = RunOnDisplay(host, window ? *window : host.Root(), options.message);
 #if defined(__SANITIZE_ADDRESS__)
     // As in the window mode: check while Mesa's driver is still loaded.
     __lsan_do_leak_check();
 #endif
-    XCloseDisplay(display);
     return status;
 }

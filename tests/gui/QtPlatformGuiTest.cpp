@@ -10,14 +10,12 @@
 #include "PixelFormatRequest.h"
 #include "QtOnXvfb.h"
 #include "QtPlatform.h"
-#include "TraceChannel.h"
 #include "Wnd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QPalette>
 #include <QWidget>
 #include <QWindow>
@@ -189,7 +187,7 @@ TEST_F(QtPlatformGuiTest, ChoosesADoubleBufferedRgbaFormatWithDepthAndKeepsIt)
     ASSERT_TRUE(platform.SetPixelFormat(hDC, format, &request));
     EXPECT_EQ(platform.GetPixelFormat(hDC), format);
     EXPECT_FALSE(platform.SetPixelFormat(hDC, format, &request)) << "a window's format is set once";
-    EXPECT_EQ(platform.GetLastError(), CQtPlatform::kErrorInvalidPixelFormat);
+    EXPECT_EQ(platform.GetLastError(), kErrorInvalidPixelFormat);
 
     // What the context made for the window really has.
     const HGLRC hRC = platform.CreateContext(hDC);
@@ -319,7 +317,7 @@ TEST_F(QtPlatformGuiTest, SwapPutsTheBackBufferOnEveryPixelOfTheWindow)
     EXPECT_EQ(misplaced, 0) << "pixels of the window off their quarter's colour";
 
     EXPECT_FALSE(platform.SwapBuffers(hDC)) << "there is nothing to paint on outside a paint";
-    EXPECT_EQ(platform.GetLastError(), CQtPlatform::kErrorNotPainting);
+    EXPECT_EQ(platform.GetLastError(), kErrorNotPainting);
     platform.DeleteContext(hRC);
 }
 
@@ -475,7 +473,7 @@ TEST_F(QtPlatformGuiTest, RefusesHandlesItNeverGaveOut)
     const HGLRC unknown = reinterpret_cast<HGLRC>(&request);
 
     EXPECT_FALSE(platform.MakeCurrent(hDC, unknown));
-    EXPECT_EQ(platform.GetLastError(), CQtPlatform::kErrorInvalidHandle);
+    EXPECT_EQ(platform.GetLastError(), kErrorInvalidHandle);
     EXPECT_EQ(platform.ChoosePixelFormat(foreign, &request), 0);
     EXPECT_FALSE(platform.DeleteContext(unknown));
     EXPECT_FALSE(platform.DeleteObject(reinterpret_cast<HPALETTE>(&request)));
@@ -513,66 +511,5 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ShiftAlt", Qt::ShiftModifier | Qt::AltModifier, "W", {}},
                       KeyCase{"NoText", Qt::NoModifier, "", {}}),
     CaseName());
-
-// Trace lines as Qt logging messages.
-struct Logged {
-    QtMsgType type;
-    QString category;
-    QString file;
-    int line;
-    QString text;
-};
-std::vector<Logged> logged;
-
-void Capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    logged.push_back({type, QString::fromUtf8(context.category), QString::fromUtf8(context.file),
-                      context.line, text});
-}
-
-class TraceChannelGuiTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        logged.clear();
-        previous = qInstallMessageHandler(&Capture);
-    }
-    void TearDown() override
-    {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    QtMessageHandler previous = nullptr;
-    CQtPlatform platform;
-};
-
-TEST_F(TraceChannelGuiTest, TraceIsOffUntilSwitchedOn)
-{
-    PLATFORM_TRACE(platform, "OnPaint\r\n");
-    EXPECT_TRUE(logged.empty());
-
-    QLoggingCategory::setFilterRules(QStringLiteral("zenthar.view.debug=true"));
-    PLATFORM_TRACE(platform, "Pixel Format %d\r\n", 3);
-    const int line = __LINE__ - 1;
-
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].type, QtDebugMsg);
-    EXPECT_EQ(logged[0].category, "zenthar.view");
-    EXPECT_EQ(logged[0].text, "Pixel Format 3") << "the line end is the message's own";
-    EXPECT_TRUE(logged[0].file.endsWith("QtPlatformGuiTest.cpp"));
-    EXPECT_EQ(logged[0].line, line);
-}
-
-TEST_F(TraceChannelGuiTest, DebugAssertionReportsFileAndLineAndGoesOn)
-{
-    PLATFORM_ASSERT(platform, 1 + 1 == 3);
-    const int line = __LINE__ - 1;
-
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].type, QtWarningMsg);
-    EXPECT_EQ(logged[0].category, "zenthar.view");
-    EXPECT_TRUE(logged[0].text.contains("QtPlatformGuiTest.cpp"));
-    EXPECT_TRUE(logged[0].text.contains(QString::number(line)));
-}
 
 } // namespace

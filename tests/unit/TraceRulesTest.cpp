@@ -1,10 +1,10 @@
 // Screensaver mode loads no Qt, yet its trace must switch on exactly when
-// QT_LOGGING_RULES switches on the window's: the same "zenthar.view" debug
-// category, the last matching rule winning, wildcards at either end of a
-// name, and rules for other levels or other categories changing nothing.
+// QT_LOGGING_RULES would switch on Qt's logging category of that name: the
+// last matching rule winning, wildcards at either end of a name, and rules
+// for other levels or other categories changing nothing.
 
 #include "NamedCase.h"
-#include "X11Trace.h"
+#include "tracing/TraceSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@ struct Case : NamedCase {
     bool on;
 };
 
-class X11TraceRulesTest : public ::testing::TestWithParam<Case> {};
+class TraceRulesTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(X11TraceRulesTest, SwitchesTheViewCategoryAsQtWould)
+TEST_P(TraceRulesTest, SwitchesTheViewCategoryAsQtWould)
 {
-    EXPECT_EQ(CX11Trace::DebugEnabled(GetParam().rules, "zenthar.view"), GetParam().on);
+    EXPECT_EQ(DebugEnabled(GetParam().rules, "zenthar.view"), GetParam().on);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, X11TraceRulesTest,
+    Rules, TraceRulesTest,
     ::testing::Values(
         Case{{"None"}, "", false}, Case{{"ExactDebug"}, "zenthar.view.debug=true", true},
         Case{{"AllLevels"}, "zenthar.view=true", true},

@@ -1,4 +1,4 @@
-#include "StopSignals.h"
+#include "StopSignalPipe.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,7 +25,7 @@ void Stop(int)
 
 } // namespace
 
-CStopSignals::CStopSignals()
+CStopSignalPipe::CStopSignalPipe()
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -40,7 +40,7 @@ CStopSignals::CStopSignals()
         sigaction(kSignals[i], &action, &previous[i]);
 }
 
-CStopSignals::~CStopSignals()
+CStopSignalPipe::~CStopSignalPipe()
 {
     if (readEnd < 0)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PixelFormatProbe.h"
+#include "PlatformErrors.h"
 #include "PlatformTypes.h"
 
 #include <cstdint>
@@ -18,14 +19,6 @@ std::string ViewFailureCause(std::uint32_t error);
 
 class CViewContexts {
 public:
-    enum Error : std::uint32_t {
-        kErrorInvalidHandle = 6,
-        kErrorNoOpenGL = 0x2001,
-        kErrorNoDoubleBufferedFormat = 0x2002,
-        kErrorInvalidPixelFormat = 0x2003,
-        kErrorContextCreation = 0x2005,
-    };
-
     // A rendering context with its back buffer.
     struct Context {
         std::unique_ptr<CEglContext> context;

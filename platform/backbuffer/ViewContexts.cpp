@@ -16,11 +16,11 @@ const int kDepthFallbacks[] = {32, 24, 16};
 std::string ViewFailureCause(std::uint32_t error)
 {
     switch (error) {
-    case CViewContexts::kErrorNoOpenGL:
+    case kErrorNoOpenGL:
         return "no usable OpenGL context: OpenGL is not available on this display";
-    case CViewContexts::kErrorNoDoubleBufferedFormat:
+    case kErrorNoDoubleBufferedFormat:
         return "no usable OpenGL context: no double-buffered RGBA pixel format";
-    case CViewContexts::kErrorContextCreation:
+    case kErrorContextCreation:
         return "no usable OpenGL context: the rendering context cannot be created";
     default: {
         char code[16];

@@ -1,5 +1,7 @@
 #include "PaletteBook.h"
 
+#include "PlatformErrors.h"
+
 HPALETTE CPaletteBook::Create(const LOGPALETTE* pLogPalette, std::uint32_t* error)
 {
     if (pLogPalette == nullptr) {

@@ -6,12 +6,12 @@
 // byte to a pipe, so it is safe on whichever thread the signal lands on
 // (Mesa runs threads of its own). Installed for the process; restored on
 // destruction.
-class CStopSignals {
+class CStopSignalPipe {
 public:
-    CStopSignals();
-    ~CStopSignals();
-    CStopSignals(const CStopSignals&) = delete;
-    CStopSignals& operator=(const CStopSignals&) = delete;
+    CStopSignalPipe();
+    ~CStopSignalPipe();
+    CStopSignalPipe(const CStopSignalPipe&) = delete;
+    CStopSignalPipe& operator=(const CStopSignalPipe&) = delete;
 
     // Readable once a signal came; -1 when the pipe could not be made.
     int Fd() const { return readEnd; }

@@ -1,11 +1,6 @@
-#include "X11Trace.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "tracing/TraceSwitches.h"
 
 namespace {
-
-const char* const kCategory = "zenthar.view";
 
 std::string Trimmed(const std::string& text)
 {
@@ -43,13 +38,15 @@ bool Matches(std::string pattern, const std::string& category)
 
 } // namespace
 
-CX11Trace::CX11Trace()
+bool TraceValueSwitchesOn(const char* value)
 {
-    const char* rules = std::getenv("QT_LOGGING_RULES");
-    on = rules != nullptr && DebugEnabled(rules, kCategory);
+    if (value == nullptr)
+        return false;
+    const std::string text(value);
+    return text == "on" || text == "ON" || text == "On";
 }
 
-bool CX11Trace::DebugEnabled(const std::string& rules, const std::string& category)
+bool DebugEnabled(const std::string& rules, const std::string& category)
 {
     bool enabled = false;
     std::size_t start = 0;
@@ -76,21 +73,4 @@ bool CX11Trace::DebugEnabled(const std::string& rules, const std::string& catego
             enabled = value == "true";
     }
     return enabled;
-}
-
-void CX11Trace::Line(const std::string& text) const
-{
-    if (!on)
-        return;
-    std::string message = text;
-    if (EndsWith(message, "\r\n"))
-        message.resize(message.size() - 2);
-    else if (EndsWith(message, "\n"))
-        message.pop_back();
-    std::fprintf(stderr, "%s: %s\n", kCategory, message.c_str());
-}
-
-void CX11Trace::DebugAssertion(const char* file, int line) const
-{
-    std::fprintf(stderr, "%s: Debug assertion failed in %s line %d\n", kCategory, file, line);
 }

@@ -7,13 +7,10 @@
 #include <memory>
 
 // The logical palettes of a window system whose visuals are all true-colour:
-// kept, selected and deleted, never realized. Shared by the Qt window and
-// the X11 screensaver window. A failing call gives its GetLastError code in
+// kept, selected and deleted, never realized. A failing call gives its GetLastError code in
 // *error.
 class CPaletteBook {
 public:
-    static constexpr std::uint32_t kErrorInvalidHandle = 6;
-
     HPALETTE Create(const LOGPALETTE* pLogPalette, std::uint32_t* error);
     // Gives the palette it replaced.
     HPALETTE Select(HPALETTE hPalette);

@@ -1,0 +1,98 @@
+#include "NullPlatform.h"
+
+#include "Framebuffer.h"
+
+#include <algorithm>
+
+CNullPlatform::CNullPlatform(int width, int height)
+    : size{width, height}, screen(static_cast<std::size_t>(width) * height)
+{
+}
+
+CNullPlatform::~CNullPlatform()
+{
+    DestroyWindowHandle();
+}
+
+void CNullPlatform::Resize(int width, int height)
+{
+    std::vector<std::uint32_t> resized(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < std::min(height, size.height); ++y) {
+        const auto row = screen.begin() + static_cast<std::ptrdiff_t>(y) * size.width;
+        std::copy(row, row + std::min(width, size.width),
+                  resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    screen.swap(resized);
+    size = PixelSize{width, height};
+    WindowResized();
+}
+
+void CNullPlatform::TickTimers()
+{
+    const std::set<std::uintptr_t> running = timers;
+    for (const std::uintptr_t id : running)
+        WindowTimer(id);
+}
+
+bool CNullPlatform::PaintIfAsked()
+{
+    if (!paints.Pending())
+        return false;
+    paints.BeginPaint();
+    inPaint = true;
+    WindowPaint();
+    inPaint = false;
+    return true;
+}
+
+std::uint32_t CNullPlatform::Pixel(int x, int y) const
+{
+    return screen[static_cast<std::size_t>(y) * size.width + x];
+}
+
+void CNullPlatform::Scribble(std::uint32_t colour)
+{
+    std::fill(screen.begin(), screen.end(), colour);
+}
+
+bool CNullPlatform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
+{
+    return true;
+}
+
+void CNullPlatform::CloseWindow()
+{
+    timers.clear();
+    paints.Clear();
+}
+
+bool CNullPlatform::StartTimer(std::uintptr_t id, unsigned)
+{
+    timers.insert(id);
+    return true;
+}
+
+void CNullPlatform::RequestPaint(const RECT* part)
+{
+    if (part == nullptr)
+        paints.AskWhole();
+    else
+        paints.AskPart(*part);
+}
+
+bool CNullPlatform::PaintParts(std::vector<RECT>* parts) const
+{
+    return paints.PaintParts(parts);
+}
+
+void CNullPlatform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
+{
+    const std::vector<RECT> whole{RECT{0, 0, size.width, size.height}};
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(size.width) * 4;
+    for (const RECT& part : parts != nullptr ? *parts : whole) {
+        auto* corner = reinterpret_cast<unsigned char*>(
+            &screen[static_cast<std::size_t>(part.top) * size.width + part.left]);
+        back.Read(corner, stride, part.left, part.top, part.right - part.left,
+                  part.bottom - part.top);
+    }
+}
