@@ -57,7 +57,7 @@ TEST_P(NullPlatformContract, Holds)
     GetParam().check(driver);
 }
 
-INSTANTIATE_TEST_SUITE_P(Promises, NullPlatformContract,
-                         ::testing::ValuesIn(PlatformPromises()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Promises, NullPlatformContract, ::testing::ValuesIn(PlatformPromises()),
+                         CaseName());
 
 } // namespace

@@ -40,6 +40,7 @@ public:
     {
         width = cx;
         height = cy;
+        paintsAtSize = paintedPartial.size();
         CWnd::OnSize(nType, cx, cy);
     }
     void OnPaint() override
@@ -73,6 +74,8 @@ public:
     int height = 0;
     // One entry per paint: whether it was partial.
     std::vector<bool> paintedPartial;
+    // The paints before the last size change.
+    std::size_t paintsAtSize = 0;
     int erases = 0;
     std::vector<std::uintptr_t> timers;
 };
@@ -174,8 +177,7 @@ void PartialSwapShowsThePartsAskedForAndNothingElse(CPlatformDriver& driver)
     window.wnd.colour = kGreen;
     for (const RECT& part : kFarParts)
         window.platform.InvalidatePart(part, false);
-    ASSERT_TRUE(
-        driver.RunUntil([&] { return window.wnd.paintedPartial.size() > before; }, 3s));
+    ASSERT_TRUE(driver.RunUntil([&] { return window.wnd.paintedPartial.size() > before; }, 3s));
     EXPECT_TRUE(window.wnd.paintedPartial[before]) << "parts were asked for, not the whole";
 
     const int margin = driver.Rounding();
@@ -186,7 +188,8 @@ void PartialSwapShowsThePartsAskedForAndNothingElse(CPlatformDriver& driver)
             const WindowPicture picture = driver.Picture();
             if (picture.width != kWidth || picture.height != kHeight)
                 return false;
-            notShown = OffColour(picture, kGreen, [](int x, int y) { return Within(kFarParts, x, y); });
+            notShown =
+                OffColour(picture, kGreen, [](int x, int y) { return Within(kFarParts, x, y); });
             beyond = OffColour(picture, kRed,
                                [margin](int x, int y) { return !Within(kFarParts, x, y, margin); });
             return notShown == 0 && beyond == 0;
@@ -221,16 +224,17 @@ void AResizeMakesTheNextPaintWhole(CPlatformDriver& driver)
     ASSERT_NO_FATAL_FAILURE(ShowRed(driver, window));
     driver.RunUntil([] { return false; }, 300ms);
 
-    driver.Resize(kResizedWidth, kResizedHeight);
-    ASSERT_TRUE(driver.RunUntil(
-        [&] { return window.wnd.width == kResizedWidth && window.wnd.height == kResizedHeight; },
-        3s));
-    const std::size_t before = window.wnd.paintedPartial.size();
     window.wnd.colour = kGreen;
+    driver.Resize(kResizedWidth, kResizedHeight);
     window.platform.InvalidatePart(kFarParts.front(), false);
-    ASSERT_TRUE(
-        driver.RunUntil([&] { return window.wnd.paintedPartial.size() > before; }, 3s));
-    EXPECT_FALSE(window.wnd.paintedPartial[before]) << "the first paint at the new size is partial";
+    ASSERT_TRUE(driver.RunUntil(
+        [&] {
+            return window.wnd.width == kResizedWidth && window.wnd.height == kResizedHeight &&
+                   window.wnd.paintedPartial.size() > window.wnd.paintsAtSize;
+        },
+        3s));
+    EXPECT_FALSE(window.wnd.paintedPartial[window.wnd.paintsAtSize])
+        << "the first paint at the new size is partial";
 
     WindowPicture picture;
     driver.RunUntil(
@@ -292,8 +296,7 @@ void FailuresReportTheirErrorCodes(CPlatformDriver& driver)
         {"SwapBuffers outside a paint", [&] { return !platform.SwapBuffers(hDC); },
          kErrorNotPainting},
         {"ChoosePixelFormat on a device context never given out",
-         [&] { return platform.ChoosePixelFormat(foreignDC, &request) == 0; },
-         kErrorInvalidHandle},
+         [&] { return platform.ChoosePixelFormat(foreignDC, &request) == 0; }, kErrorInvalidHandle},
         {"SetTimer with id 0", [&] { return platform.SetTimer(0, 20) == 0; }, kErrorNoTimer},
         {"a second window on the platform",
          [&] { return !platform.CreateWindowHandle(second, cs); }, kErrorInvalidHandle},
