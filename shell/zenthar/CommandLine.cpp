@@ -22,7 +22,8 @@ const char* const kUsage =
     "      --root          screensaver mode (X11): draw only the scene, into the\n"
     "                      window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
     "                      else into the root window\n"
-    "      --window-id ID  screensaver mode into the X window ID (0x... or decimal)\n"
+    "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
+    "                      which wins over --root and XSCREENSAVER_WINDOW\n"
     "The screensaver options may also be written -root and -window-id.\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
@@ -118,8 +119,6 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             asked.windowId = id.value_or(0);
             windowId = true;
         }
-        if (fault.empty() && root && windowId)
-            fault = "--root and --window-id exclude each other";
         // The first fault wins, wherever --help stands.
         if (!fault.empty()) {
             err << "zenthar: " << fault << "; try 'zenthar --help'\n";
@@ -134,10 +133,11 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         out << "zenthar " ZENTHAR_VERSION "\n";
         return 0;
     }
-    if (root)
-        asked.target = ProgramOptions::Target::Root;
-    else if (windowId)
+    // A settings dialog starts the preview with --root and --window-id both.
+    if (windowId)
         asked.target = ProgramOptions::Target::WindowId;
+    else if (root)
+        asked.target = ProgramOptions::Target::Root;
     if (options != nullptr)
         *options = asked;
     return std::nullopt;

@@ -27,8 +27,9 @@ struct ProgramOptions {
 // --help and --version (-h, -V) answer on out and end the program. The
 // options --fullscreen, --message, --root and --window-id ID (also -root, -window-id ID
 // and --window-id=ID, as screensaver launchers write them) go into *options
-// (when not null). Anything else, a malformed id, or both targets, is one
-// line on err and status 2. args leaves out the program name. nullopt: go on.
+// (when not null); --window-id wins over --root. Anything else or a malformed
+// id is one line on err and status 2. args leaves out the program name.
+// nullopt: go on.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options = nullptr);
 // The same for a main's own arguments, answering on standard output and

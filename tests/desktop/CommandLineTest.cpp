@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "malformed window id '--root' (0x... or decimal)"),
         Refused("TwoDifferentWindowIds", {"--window-id", "1", "--window-id=2"},
                 "two different window ids"),
-        Refused("RootAndWindowId", {"-window-id", "0x10", "-root"},
-                "--root and --window-id exclude each other")),
+        Refused("MalformedWindowIdBesideRoot", {"--root", "--window-id", "0x"},
+                "malformed window id '0x' (0x... or decimal)")),
     CaseName());
 
 // What the program goes on to do.
@@ -169,7 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Target::WindowId,
                     16,
                     false},
-        OptionsCase{{"RepeatedRoot"}, {"--root", "-root"}, Target::Root, 0, false}),
+        OptionsCase{{"RepeatedRoot"}, {"--root", "-root"}, Target::Root, 0, false},
+        // As a settings dialog starts its preview: the window given wins.
+        OptionsCase{{"WindowIdAfterRoot"},
+                    {"--root", "--window-id", "0x400008"},
+                    Target::WindowId,
+                    0x400008,
+                    false},
+        OptionsCase{{"WindowIdBeforeRoot"},
+                    {"-window-id", "0x10", "--message", "-root"},
+                    Target::WindowId,
+                    0x10,
+                    true}),
     CaseName());
 
 } // namespace

@@ -303,10 +303,20 @@ TEST_F(VideoToolTest, StopSignalFinishesAPlayableVideoOfTheFramesSoFar)
         // Past the container's header, the temporary file holds frames: the
         // run is then well under way.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::error_code code;
-        while (std::chrono::steady_clock::now() < deadline && tool->Running() &&
-               (TemporaryFile().empty() || fs::file_size(TemporaryFile(), code) < 4096))
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bool underWay = false;
+        while (!underWay && std::chrono::steady_clock::now() < deadline && tool->Running()) {
+            const std::string temporary = TemporaryFile();
+            std::error_code code;
+            underWay = !temporary.empty() && fs::file_size(temporary, code) >= 4096 && !code;
+            if (!underWay)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // A run that never got under way is a fault of its own, not a stop to
+        // check.
+        ASSERT_TRUE(underWay) << c.name << ": within 60 s no temporary file beside it held "
+                              << "4096 bytes; the tool "
+                              << (tool->Running() ? "is still running" : "has ended")
+                              << "; its standard error: " << tool->Stderr();
         ASSERT_TRUE(tool->Signal(c.signal)) << c.name << ": " << tool->Stderr();
 
         const std::optional<int> status = tool->Wait(std::chrono::seconds(60));

@@ -180,6 +180,22 @@ TEST_F(ScreensaverGuiTest, RootDrawsIntoTheWindowTheEnvironmentNamesInDecimal)
     EXPECT_EQ(program->Wait(5s), 0);
 }
 
+// A settings dialog's preview pane passes --root, --window-id and perhaps the
+// daemon's variable all at once: only the pane may be drawn into.
+TEST_F(ScreensaverGuiTest, WindowIdBesideRootAndTheEnvironmentDrawsIntoThatWindowOnly)
+{
+    const unsigned long pane = MakeWindow(20, 20, 320, 240);
+    const unsigned long named = MakeWindow(400, 300, 200, 150);
+    ASSERT_NO_FATAL_FAILURE(
+        Start({"--root", "--window-id", Hex(pane)}, {{"XSCREENSAVER_WINDOW", Hex(named)}}));
+    EXPECT_TRUE(WaitUntilCovered(Screen().Rect(pane), 10s));
+    const WindowRect rect = Screen().Rect(named);
+    EXPECT_EQ(Screen().Grab(rect).Count(IsWhite), rect.width * rect.height)
+        << "the window XSCREENSAVER_WINDOW names was drawn into";
+    EXPECT_TRUE(program->Signal(SIGTERM));
+    EXPECT_EQ(program->Wait(5s), 0);
+}
+
 TEST_F(ScreensaverGuiTest, RootWithoutTheEnvironmentDrawsOnTheRootWindow)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"--root"}));
@@ -359,11 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      2,
                      "zenthar: option '--window-id' needs a window id" + kHint},
-        BadInputCase{{"OptionBesideRoot"},
-                     {"--root", "--window-id", "0x400008"},
-                     {},
-                     2,
-                     "zenthar: --root and --window-id exclude each other" + kHint},
+        BadInputCase{{"OptionBesideRootAndVariable"},
+                     {"--window-id", "0x1fffffff", "-root"},
+                     {{"XSCREENSAVER_WINDOW", "junk"}},
+                     1,
+                     "zenthar: window 0x1fffffff does not exist\n"},
         BadInputCase{{"OptionNoSuchWindow"},
                      {"--window-id", "0x1fffffff"},
                      {},

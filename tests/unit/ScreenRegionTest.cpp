@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         // second: all three become one.
         RegionCase{{"GrownBoxTakesInAnother"},
                    {{0, 0, 300, 100}, {0, 200, 300, 300}, {0, 90, 300, 210}},
+                   1},
+        // The third box is too far from the first, joins the second, and only
+        // the grown box reaches back to the first, which it had passed by.
+        RegionCase{{"GrownBoxTakesInOneAddedBeforeIt"},
+                   {{0, 0, 100, 100}, {0, 110, 50, 200}, {50, 110, 100, 200}},
                    1}),
     CaseName());
 
