@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Side by side, in one run on a private Xvfb (1280 x 1024 x 24, or larger
 # with a margin where the window asks for more): the desktop
-# program and two bare OpenGL programs it should keep up with, glxgears
-# (mesa-utils) and the boing hack (xscreensaver-gl-extra), all on Mesa's
-# software renderer. Not a test; run by hand:
+# program, any other builds of it, and two bare OpenGL programs it should
+# keep up with, glxgears (mesa-utils) and the boing hack
+# (xscreensaver-gl-extra), all on Mesa's software renderer. Not a test; run
+# by hand:
 #
-#   bench/peers/compare-peers.sh [-r RUNS] [-t SECONDS] [-w WARMUP] [-s WxH]... [PROGRAM]
+#   bench/peers/compare-peers.sh [-r RUNS] [-t SECONDS] [-w WARMUP] [-s WxH]...
+#                                [-b [LABEL=]BUILD]... [PROGRAM]
 #   bench/peers/compare-peers.sh --hidden [-t SECONDS] [-w WARMUP] [-s WxH] [PROGRAM]
 #
 # PROGRAM defaults to build/shell/zenthar, RUNS to 5, SECONDS to 10, WARMUP
 # to 2, the size to 640x480. Each -s adds a window size; the sizes are
 # measured one after the other, each on a screen of its own, and the ratios
-# between the sizes close the report. Runs are interleaved (ours, glxgears, boing, ours, ...) so that noise
-# on the machine falls on all three alike. Each run, everything seen from
-# outside the program:
+# between the sizes close the report. Each -b adds another build of the
+# program, an older one say, measured in the same runs and the same way as
+# PROGRAM and reported under LABEL (letters, digits, '.', '_' and '-'):
+# "before" for the first -b without one, "before2" for the second such and
+# so on. Runs are interleaved (ours, each -b build in order, glxgears, boing,
+# ours, ...) so that noise on the machine falls on all of them alike. Each
+# run, everything seen from outside the program:
 #   window mapped  ms from launch until a new top-level window is viewable;
 #   first frame    ms from launch until that window shows a coloured pixel
 #                  (R, G, B not all equal: grey menus and frames do not count),
@@ -29,21 +35,23 @@
 #   Xvfb CPU       the display server's share of a core over the same time;
 #   peak memory    VmHWM of the process tree at the end.
 # Prints each run, the medians per program and, as a Markdown table, the
-# ratios ours / each peer. The start-up figures are also what
-# zenthar_startup_bench measures; this script keeps its own watcher so that
-# start-up and steady-state figures come from the same launch.
+# ratios ours / each -b build and ours / each peer. The start-up figures are
+# also what zenthar_startup_bench measures; this script keeps its own watcher
+# so that start-up and steady-state figures come from the same launch.
 #
-# --hidden runs only PROGRAM: after the warm-up it measures the share of a
-# core used over SECONDS while shown, then unmaps the window and marks it
-# iconic as a window manager does on minimising (there is none on Xvfb) and
-# measures again. Exits 1 when the hidden figure is 0.5 % of a core or more.
+# --hidden runs only PROGRAM, and takes no -b: after the warm-up it measures
+# the share of a core used over SECONDS while shown, then unmaps the window
+# and marks it iconic as a window manager does on minimising (there is none
+# on Xvfb) and measures again. Exits 1 when the hidden figure is 0.5 % of a
+# core or more.
 #
 # Needs Xvfb, python3 and libX11, libXext and libXdamage; the peers need
 # mesa-utils and xscreensaver-gl-extra.
 set -euo pipefail
 
 usage() {
-    echo "usage: compare-peers.sh [--hidden] [-r RUNS] [-t SECONDS] [-w WARMUP] [-s WxH]... [PROGRAM]" >&2
+    echo "usage: compare-peers.sh [--hidden] [-r RUNS] [-t SECONDS] [-w WARMUP] [-s WxH]..." \
+        "[-b [LABEL=]BUILD]... [PROGRAM]" >&2
     exit 2
 }
 
@@ -53,12 +61,28 @@ warmup=2
 hidden=0
 program=""
 sizes=()
+# The other builds, as LABEL and path one after the other.
+builds=()
+unnamed=0
 while [ $# -gt 0 ]; do
     case "$1" in
     -r) [ $# -ge 2 ] || usage; runs="$2"; shift 2 ;;
     -t) [ $# -ge 2 ] || usage; seconds="$2"; shift 2 ;;
     -w) [ $# -ge 2 ] || usage; warmup="$2"; shift 2 ;;
     -s) [ $# -ge 2 ] && [[ "$2" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage; sizes+=("$2"); shift 2 ;;
+    -b)
+        [ $# -ge 2 ] || usage
+        [ -n "$2" ] || usage
+        if [[ "$2" =~ ^([A-Za-z0-9._-]+)=(.+)$ ]]; then
+            builds+=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
+        else
+            unnamed=$((unnamed + 1))
+            label=before
+            [ "$unnamed" -eq 1 ] || label="before$unnamed"
+            builds+=("$label" "$2")
+        fi
+        shift 2
+        ;;
     --hidden) hidden=1; shift ;;
     -h | --help) awk 'NR > 1 { if (!/^#/) exit; print }' "$0"; exit 0 ;;
     -*) usage ;;
@@ -70,13 +94,24 @@ done
 [[ "$warmup" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
 program="${program:-$(dirname "$0")/../../build/shell/zenthar}"
 [ ${#sizes[@]} -gt 0 ] || sizes=(640x480)
-[ "$hidden" -eq 0 ] || [ ${#sizes[@]} -eq 1 ] || usage
+[ "$hidden" -eq 0 ] || { [ ${#sizes[@]} -eq 1 ] && [ ${#builds[@]} -eq 0 ]; } || usage
 
 fail() {
     echo "compare-peers: $*" >&2
     exit 1
 }
 [ -x "$program" ] || fail "no program at $program (build it first)"
+# Labels name the rows, the logs and the figures kept across sizes, so no two
+# programs may share one.
+names=("$(basename "$program")" glxgears boing)
+for ((i = 0; i < ${#builds[@]}; i += 2)); do
+    label="${builds[i]}" build="${builds[i + 1]}"
+    [ -x "$build" ] || fail "no program at $build for $label (build it first)"
+    for name in "${names[@]}"; do
+        [ "$label" != "$name" ] || fail "$label names two programs; give the -b build another LABEL"
+    done
+    names+=("$label")
+done
 command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
 command -v python3 >/dev/null || fail "python3 is missing (Debian package python3)"
 boing=/usr/libexec/xscreensaver/boing
@@ -108,7 +143,7 @@ for size in "${sizes[@]}"; do
     echo "# $size on display $DISPLAY, $what, ${seconds} s measured after ${warmup} s," \
         "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
     PYTHONPATH="$bench_lib" python3 - "$program" "$boing" "$runs" "$seconds" "$warmup" "$hidden" \
-        "$work" "$size" "$xvfb_pid" <<'PYTHON' || { status=$?; stop_private_xvfb; exit $status; }
+        "$work" "$size" "$xvfb_pid" "${builds[@]}" <<'PYTHON' || { status=$?; stop_private_xvfb; exit $status; }
 import ctypes as C
 import os
 import signal
@@ -117,7 +152,7 @@ import subprocess
 import sys
 import time
 
-program, boing, runs, seconds, warmup, hidden, work, size, xvfb_pid = sys.argv[1:]
+program, boing, runs, seconds, warmup, hidden, work, size, xvfb_pid = sys.argv[1:10]
 runs, seconds, warmup, hidden = int(runs), float(seconds), float(warmup), hidden == "1"
 xvfb_pid = int(xvfb_pid)
 POLL = 0.010
@@ -360,6 +395,7 @@ def steady(process, window):
 
 
 ours = [os.path.basename(program), [program]]
+builds = [[label, [path]] for label, path in zip(sys.argv[10::2], sys.argv[11::2])]
 peers = [["glxgears", ["glxgears", "-geometry", size]],
          ["boing", [boing, "-lighting", "-delay", "43000", "-geometry", size]]]
 
@@ -391,7 +427,7 @@ if hidden:
           % (hidden_share, t1 - t0, verdict))
     sys.exit(0 if hidden_share < 0.5 else 1)
 
-programs = [ours] + peers
+programs = [ours] + builds + peers
 results = {name: [] for name, _ in programs}
 print("%-9s %4s %10s %10s %9s %12s %7s %7s %9s" % (
     "program", "run", "mapped ms", "first ms", "frames/s", "CPU ms/frame", "CPU %", "Xvfb %",
@@ -426,7 +462,7 @@ for name, _ in programs:
     print("| %s | %.0f ms | %.0f ms | %.2f ms | %.1f | %.1f %% | %.0f MiB |" % (
         name, median(name, "mapped"), median(name, "first"), median(name, "cpu_frame"),
         median(name, "fps"), median(name, "xvfb"), median(name, "peak")))
-for name, _ in peers:
+for name, _ in builds + peers:
     mine = ours[0]
     print("| %s ÷ %s | %.2f | %.2f | %.2f | | | %.2f |" % (
         mine, name, median(mine, "mapped") / median(name, "mapped"),
@@ -443,23 +479,26 @@ done
 
 [ "$hidden" -eq 0 ] && [ ${#sizes[@]} -gt 1 ] || exit 0
 # Across the sizes: our CPU per frame against our own at the first size and
-# against each peer at the same size, and the peak memory against glxgears'.
-python3 - "$work/sizes" "$(basename "$program")" <<'PYTHON'
+# against each -b build and each peer at the same size, and the peak memory
+# against glxgears'.
+python3 - "$work/sizes" "$(basename "$program")" "${names[@]:3}" <<'PYTHON'
 import sys
 
 rows = []
 for line in open(sys.argv[1]):
     size, *pairs = line.split()
     rows.append((size, {k: float(v) for k, v in (p.split("=") for p in pairs)}))
-ours = sys.argv[2]
+ours, builds = sys.argv[2], sys.argv[3:]
+others = builds + ["glxgears", "boing"]
 base = rows[0][1][ours + ":cpu_frame"]
-print("\n| size | %s CPU/frame | ÷ own at %s | ÷ glxgears | ÷ boing | Xvfb %% (%s, glxgears, boing)"
-      " | peak ÷ glxgears |" % (ours, rows[0][0], ours))
-print("|---|---|---|---|---|---|---|")
+print("\n| size | %s CPU/frame | ÷ own at %s | %s | Xvfb %% (%s) | peak ÷ glxgears |" % (
+    ours, rows[0][0], " | ".join("÷ " + name for name in others), ", ".join([ours] + others)))
+print("|---|---|---|" + "---|" * len(others) + "---|---|")
 for size, m in rows:
     mine = m[ours + ":cpu_frame"]
-    print("| %s | %.2f ms | %.2f | %.2f | %.2f | %.1f, %.1f, %.1f | %.2f |" % (
-        size, mine, mine / base, mine / m["glxgears:cpu_frame"], mine / m["boing:cpu_frame"],
-        m[ours + ":xvfb"], m["glxgears:xvfb"], m["boing:xvfb"],
+    print("| %s | %.2f ms | %.2f | %s | %s | %.2f |" % (
+        size, mine, mine / base,
+        " | ".join("%.2f" % (mine / m[name + ":cpu_frame"]) for name in others),
+        ", ".join("%.1f" % m[name + ":xvfb"] for name in [ours] + others),
         m[ours + ":peak"] / m["glxgears:peak"]))
 PYTHON
