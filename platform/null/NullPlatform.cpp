@@ -34,17 +34,6 @@ void CNullPlatform::TickTimers()
         WindowTimer(id);
 }
 
-bool CNullPlatform::PaintIfAsked()
-{
-    if (!paints.Pending())
-        return false;
-    paints.BeginPaint();
-    inPaint = true;
-    WindowPaint();
-    inPaint = false;
-    return true;
-}
-
 std::uint32_t CNullPlatform::Pixel(int x, int y) const
 {
     return screen[static_cast<std::size_t>(y) * size.width + x];
@@ -63,26 +52,13 @@ bool CNullPlatform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 void CNullPlatform::CloseWindow()
 {
     timers.clear();
-    paints.Clear();
+    ForgetPaints();
 }
 
 bool CNullPlatform::StartTimer(std::uintptr_t id, unsigned)
 {
     timers.insert(id);
     return true;
-}
-
-void CNullPlatform::RequestPaint(const RECT* part)
-{
-    if (part == nullptr)
-        paints.AskWhole();
-    else
-        paints.AskPart(*part);
-}
-
-bool CNullPlatform::PaintParts(std::vector<RECT>* parts) const
-{
-    return paints.PaintParts(parts);
 }
 
 void CNullPlatform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "PaintRequests.h"
-#include "PlatformCore.h"
+#include "QueuedPaintPlatform.h"
 
 #include <cstdint>
 #include <set>
@@ -11,7 +10,7 @@
 // window is a picture of 0xAARRGGBB words, timers tick when the caller says
 // and paints run when the caller asks for them. Tests hold the platform's
 // promises against it as against the real ones.
-class CNullPlatform : public CPlatformCore {
+class CNullPlatform : public CQueuedPaintPlatform {
 public:
     CNullPlatform(int width, int height);
     ~CNullPlatform() override;
@@ -22,8 +21,6 @@ public:
     void Resize(int width, int height);
     // Every running timer ticks once.
     void TickTimers();
-    // One paint if any was asked for; whether one ran.
-    bool PaintIfAsked();
 
     int Width() const { return size.width; }
     int Height() const { return size.height; }
@@ -38,15 +35,10 @@ protected:
     PixelSize WindowSize() const override { return size; }
     bool WindowShown() const override { return true; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void RequestPaint(const RECT* part) override;
-    bool Painting() const override { return inPaint; }
-    bool PaintParts(std::vector<RECT>* parts) const override;
     void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
 
 private:
     PixelSize size;
     std::vector<std::uint32_t> screen;
     std::set<std::uintptr_t> timers;
-    CPaintRequests paints;
-    bool inPaint = false;
 };

@@ -92,16 +92,6 @@ void CX11Platform::Resized(int newWidth, int newHeight)
     WindowResized();
 }
 
-void CX11Platform::PaintIfAsked()
-{
-    if (!paints.Pending() || destroyed)
-        return;
-    paints.BeginPaint();
-    inPaint = true;
-    WindowPaint();
-    inPaint = false;
-}
-
 bool CX11Platform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 {
     // The window is the one attached, handed to one view at a time.
@@ -112,26 +102,13 @@ void CX11Platform::CloseWindow()
 {
     // The window is not ours to destroy: the view lets go of it.
     host.StopTimers();
-    paints.Clear();
+    ForgetPaints();
 }
 
 bool CX11Platform::StartTimer(std::uintptr_t id, unsigned period)
 {
     host.StartTimer(id, period, [this, id] { WindowTimer(id); });
     return true;
-}
-
-void CX11Platform::RequestPaint(const RECT* part)
-{
-    if (part == nullptr)
-        paints.AskWhole();
-    else
-        paints.AskPart(*part);
-}
-
-bool CX11Platform::PaintParts(std::vector<RECT>* parts) const
-{
-    return paints.PaintParts(parts);
 }
 
 void CX11Platform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)

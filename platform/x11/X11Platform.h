@@ -1,7 +1,6 @@
 #pragma once
 
-#include "PaintRequests.h"
-#include "PlatformCore.h"
+#include "QueuedPaintPlatform.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +14,7 @@ union _XEvent;
 // dialog's preview pane, the root window), which we draw into but never
 // create, move or destroy. Finished frames go on it through CX11Presenter;
 // the host's loop delivers its events, timer ticks and paints.
-class CX11Platform : public CPlatformCore {
+class CX11Platform : public CQueuedPaintPlatform {
 public:
     CX11Platform(CX11Host& host, unsigned long window);
     ~CX11Platform() override;
@@ -31,8 +30,6 @@ public:
     // The host's side.
     void HandleEvent(const _XEvent& event);
     bool WindowDestroyed() const { return destroyed; }
-    // One paint if any was asked for since the last.
-    void PaintIfAsked();
 
 protected:
     bool OpenWindow(const WNDCLASSDESC& wndClass, const CREATESTRUCT& cs) override;
@@ -40,9 +37,6 @@ protected:
     PixelSize WindowSize() const override { return PixelSize{width, height}; }
     bool WindowShown() const override { return true; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void RequestPaint(const RECT* part) override;
-    bool Painting() const override { return inPaint; }
-    bool PaintParts(std::vector<RECT>* parts) const override;
     void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
 
 private:
@@ -53,7 +47,5 @@ private:
     int width = 0;
     int height = 0;
     std::unique_ptr<CX11Presenter> presenter;
-    bool inPaint = false;
     bool destroyed = false;
-    CPaintRequests paints;
 };

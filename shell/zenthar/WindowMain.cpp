@@ -1,5 +1,4 @@
-#include "CommandLine.h"
-#include "RasteriserThreads.h"
+#include "ProgramStart.h"
 #include "ZentharApp.h"
 
 #include <optional>
@@ -9,11 +8,8 @@
 int main(int argc, char** argv)
 {
     ProgramOptions options;
-    const std::optional<int> answered = AnswerCommandLine(argc, argv, &options);
-    if (answered)
+    if (const std::optional<int> answered = StartProgram(argc, argv, &options))
         return *answered;
-
-    PreferRasterisingOnTheCallingThread();
     // The application object lives on main's stack, not in static storage: a
     // fatal assertion calls exit() from inside an event handler, and static
     // destructors must not tear down windows against a half-dead Qt.

@@ -1,5 +1,4 @@
-#include "CommandLine.h"
-#include "RasteriserThreads.h"
+#include "ProgramStart.h"
 #include "ScreensaverApp.h"
 #include "WindowLauncher.h"
 
@@ -7,13 +6,9 @@
 
 int main(int argc, char** argv)
 {
-    // Before anything looks for a display: --help and --version answer
-    // anywhere, and no argument reaches Qt.
     ProgramOptions options;
-    const std::optional<int> answered = AnswerCommandLine(argc, argv, &options);
-    if (answered)
+    if (const std::optional<int> answered = StartProgram(argc, argv, &options))
         return *answered;
-    PreferRasterisingOnTheCallingThread();
     // A screensaver loads no Qt: no menus, fonts or styles on the way to its
     // first frame.
     if (options.target != ProgramOptions::Target::Window)
