@@ -7,7 +7,10 @@
 #include <iostream>
 #include <new>
 
-CTrace::CTrace(std::streambuf* target) : std::ostream(target), enabled(TraceValueSwitchesOn(std::getenv("TRACE"))) {}
+CTrace::CTrace(std::streambuf* target)
+    : std::ostream(target), enabled(TraceValueSwitchesOn(std::getenv("TRACE")))
+{
+}
 
 CTrace::~CTrace() = default;
 

@@ -13,9 +13,9 @@ void CPaintRequests::AskPart(const RECT& part)
     if (pendingParts.size() >= kMaxParts) {
         RECT bounds = part;
         for (const RECT& other : pendingParts) {
-            bounds = RECT{std::min(bounds.left, other.left), std::min(bounds.top, other.top),
-                          std::max(bounds.right, other.right),
-                          std::max(bounds.bottom, other.bottom)};
+            bounds =
+                RECT{std::min(bounds.left, other.left), std::min(bounds.top, other.top),
+                     std::max(bounds.right, other.right), std::max(bounds.bottom, other.bottom)};
         }
         pendingParts.assign(1, bounds);
     } else {

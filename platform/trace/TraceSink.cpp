@@ -14,10 +14,7 @@ std::string Rules()
 
 } // namespace
 
-CTraceSink::CTraceSink(const char* category, std::FILE* out)
-    : CTraceSink(category, Rules(), out)
-{
-}
+CTraceSink::CTraceSink(const char* category, std::FILE* out) : CTraceSink(category, Rules(), out) {}
 
 CTraceSink::CTraceSink(const char* category, const std::string& rules, std::FILE* out)
     : category(category), out(out), on(DebugEnabled(rules, category))
