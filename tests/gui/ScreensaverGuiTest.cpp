@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -36,6 +37,17 @@ std::string Hex(unsigned long window)
     char text[32];
     std::snprintf(text, sizeof(text), "0x%lx", window);
     return text;
+}
+
+const std::string kTick = "zenthar.view: CChildView::OnTimer\n";
+
+// How often what occurs in text.
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
 }
 
 class ScreensaverGuiTest : public ::testing::Test {
@@ -324,6 +336,49 @@ INSTANTIATE_TEST_SUITE_P(Signals, ScreensaverStopTest,
                          ::testing::Values(StopCase{{"Term"}, SIGTERM}, StopCase{{"Int"}, SIGINT},
                                            StopCase{{"Hup"}, SIGHUP}),
                          CaseName());
+
+// The view's timer ticks a second, as the trace counts them, with and without
+// --delay: the picture moves one step a tick.
+struct TickRateCase : NamedCase {
+    std::vector<std::string> args;
+    double fewest;
+    double most;
+};
+
+class ScreensaverTickRateTest : public ScreensaverGuiTest,
+                                public ::testing::WithParamInterface<TickRateCase> {};
+
+TEST_P(ScreensaverTickRateTest, TicksAsOftenAsTheDelaySays)
+{
+    const TickRateCase& c = GetParam();
+    const unsigned long window = MakeWindow(0, 0, 160, 120);
+    std::vector<std::string> args{"--window-id", Hex(window)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_NO_FATAL_FAILURE(Start(args, {{"QT_LOGGING_RULES", "zenthar.view.debug=true"}}));
+    ASSERT_TRUE(WaitUntilCovered(Screen().Rect(window), 10s));
+
+    const auto start = std::chrono::steady_clock::now();
+    const int ticksBefore = Occurrences(program->Stderr(), kTick);
+    std::this_thread::sleep_for(1s);
+    const int ticks = Occurrences(program->Stderr(), kTick) - ticksBefore;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double rate = ticks / took.count();
+    EXPECT_GE(rate, c.fewest) << ticks << " ticks in " << took.count() << " s";
+    EXPECT_LE(rate, c.most) << ticks << " ticks in " << took.count() << " s";
+
+    // However fast it ticks, a stop still gets through.
+    EXPECT_TRUE(program->Signal(SIGTERM));
+    EXPECT_EQ(program->Wait(5s), 0);
+}
+
+// Generous bounds: the machine may be busy with other tests.
+INSTANTIATE_TEST_SUITE_P(
+    Delays, ScreensaverTickRateTest,
+    ::testing::Values(TickRateCase{{"Default"}, {}, 13, 30},
+                      TickRateCase{{"TenthOfASecond"}, {"-delay", "100000"}, 5, 12},
+                      // Never below 1 ms: as fast as frames are drawn, up to 1000 a second.
+                      TickRateCase{{"Zero"}, {"--delay=0"}, 40, 1100}),
+    CaseName());
 
 // Bad input: the exact line and status, with nothing drawn.
 struct BadInputCase : NamedCase {
