@@ -85,7 +85,8 @@ done
 # The hack's settings as xscreensaver reads them: well-formed, the hack's own
 # name (the settings dialog matches the file to the program by it), a label,
 # the option that draws on the screensaver's window, a description, and the
-# one setting with the option it adds.
+# settings with the options they add: the frame rate as the delay between
+# frames, starting at the program's own, and the message panel.
 quiet xmllint --noout "$hack_xml"
 xpath() {
     xmllint --xpath "$1" "$hack_xml" 2>/dev/null || true
@@ -96,13 +97,24 @@ xpath() {
 [ "$(xpath 'count(/screensaver/command)')" = 1 ] || fail "$hack_xml: not one command"
 [ "$(xpath 'string(/screensaver/command/@arg)')" = --root ] ||
     fail "$hack_xml: the command does not draw on the screensaver's window (--root)"
+delay='/screensaver/number[@id="delay"]'
+[ "$(xpath "string($delay/@type)")" = slider ] || fail "$hack_xml: no frame rate slider"
+[ "$(xpath "string($delay/@arg)")" = "--delay %" ] ||
+    fail "$hack_xml: the frame rate slider does not add --delay"
+[ "$(xpath "string($delay/@_label)")" = "Frame rate" ] || fail "$hack_xml: the frame rate's label"
+# Inverted: the slider's high end is the shortest delay, the fastest rate.
+[ "$(xpath "string($delay/@convert)")" = invert ] ||
+    fail "$hack_xml: the frame rate slider is not inverted"
+[ "$(xpath "concat($delay/@low, ' ', $delay/@high, ' ', $delay/@default)")" = "0 100000 50000" ] ||
+    fail "$hack_xml: the frame rate slider is not 0 to 100000 starting at the program's 50000"
 [ "$(xpath 'string(/screensaver/boolean[@id="message"]/@arg-set)')" = --message ] ||
     fail "$hack_xml: no setting that adds --message"
 [ "$(xpath 'string(/screensaver/boolean[@id="message"]/@_label)')" = "Show the message panel" ] ||
     fail "$hack_xml: the message setting's label"
 [ -n "$(xpath 'normalize-space(/screensaver/_description)')" ] || fail "$hack_xml: no description"
 # Nothing the dialog would not know: only the elements and attributes it reads.
-unknown=$(xpath '//*[not(self::screensaver or self::command or self::boolean or self::_description)]')
+unknown=$(xpath '//*[not(self::screensaver or self::command or self::number or self::boolean or
+    self::_description)]')
 [ -z "$unknown" ] || fail "$hack_xml: elements xscreensaver does not read: $unknown"
 
 echo "== installed programs"

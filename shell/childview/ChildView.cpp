@@ -96,7 +96,7 @@ int CChildView::OnCreate()
     m_pScene.reset(new CGLDemoScene);
     m_pScene->Create();
 
-    m_nTimerID = SetTimer(kTimerID, kTimerPeriod);
+    m_nTimerID = SetTimer(kTimerID, m_nTimerPeriod);
     PLATFORM_ASSERT(platform, m_nTimerID != 0);
 
     // The context stays current; size and paint make it current again anyway.

@@ -13,7 +13,8 @@ class CGLDemoScene;
 class CPaintDC;
 
 // The OpenGL view: owns the rendering context, on palette-based formats the
-// logical palette, and the demo scene it shows; redraws on a 50 ms timer.
+// logical palette, and the demo scene it shows; redraws on a timer, every
+// 50 ms unless told otherwise.
 class CChildView : public CWnd {
 public:
     static constexpr std::uintptr_t kTimerID = 123;
@@ -21,6 +22,9 @@ public:
 
     explicit CChildView(CPlatform& platform);
     ~CChildView() override;
+
+    // The timer's period in ms, for the view not yet created; at least 1.
+    void SetTimerPeriod(unsigned period) { m_nTimerPeriod = period; }
 
     bool PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<CPalette> m_pPalette;
     std::unique_ptr<CGLDemoScene> m_pScene;
     std::uintptr_t m_nTimerID = 0;
+    unsigned m_nTimerPeriod = kTimerPeriod;
     // What the frames drew, for redrawing only what changes.
     CFrameArea m_frameArea;
     CNextFrameRegion m_nextRegion;

@@ -37,7 +37,7 @@ std::string Environment(const char* name)
 }
 
 // Everything that needs the display open, and closes nothing of it.
-int RunOnDisplay(CX11Host& host, unsigned long window, bool message)
+int RunOnDisplay(CX11Host& host, unsigned long window, const ProgramOptions& options)
 {
     CX11Platform platform(host, window);
     const std::string unusable = platform.Attach();
@@ -45,9 +45,11 @@ int RunOnDisplay(CX11Host& host, unsigned long window, bool message)
         return Fault(1, unusable);
 
     CChildView view(platform);
+    if (options.framePeriod)
+        view.SetTimerPeriod(*options.framePeriod);
     if (!view.Create(WS_CHILD | WS_VISIBLE))
         return Fault(1, ViewFailureCause(platform.GetLastError()));
-    if (message && view.GetScene() != nullptr)
+    if (options.message && view.GetScene() != nullptr)
         view.GetScene()->ToggleMessage();
 
     platform.Show();
@@ -93,7 +95,7 @@ int RunScreensaver(const ProgramOptions& options)
     if (!host.Open(displayName, &cause))
         return Fault(1, cause);
 
-    const int status = RunOnDisplay(host, window ? *window : host.Root(), options.message);
+    const int status = RunOnDisplay(host, window ? *window : host.Root(), options);
 #if defined(__SANITIZE_ADDRESS__)
     // As in the window mode: check while Mesa's driver is still loaded.
     __lsan_do_leak_check();

@@ -2,6 +2,7 @@
 
 #include "WindowId.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <ostream>
@@ -19,12 +20,15 @@ const char* const kUsage =
     "  -V, --version       print the version and exit\n"
     "      --fullscreen    start full screen (F11 toggles it, Esc leaves it)\n"
     "      --message       show the message panel from the first frame\n"
+    "      --delay USECS   time between frames in microseconds, 0 to 10000000\n"
+    "                      (default 50000: 20 frames a second); the scene moves one\n"
+    "                      step a frame, so its speed follows the frame rate\n"
     "      --root          screensaver mode (X11): draw only the scene, into the\n"
     "                      window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
     "                      else into the root window\n"
     "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
     "                      which wins over --root and XSCREENSAVER_WINDOW\n"
-    "The screensaver options may also be written -root and -window-id.\n"
+    "Screensaver launchers may also write -root, -window-id ID and -delay USECS.\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
     "\n"
@@ -70,6 +74,37 @@ bool IsWindowId(const std::string& arg)
 
 const std::string kJoinedWindowId = "--window-id=";
 
+bool IsDelay(const std::string& arg)
+{
+    return arg == "--delay" || arg == "-delay";
+}
+
+const std::string kJoinedDelay = "--delay=";
+constexpr unsigned long kLongestDelay = 10000000;
+
+// The timer's period in ms for a delay in microseconds: the nearest, but at
+// least 1. Qt fires a 0 ms timer whenever its loop is idle: with the window
+// hidden, where no tick leads to a paint, that is a whole core spent ticking.
+unsigned FramePeriod(unsigned long delay)
+{
+    return static_cast<unsigned>(std::max(1ul, (delay + 500) / 1000));
+}
+
+// A plain decimal number of microseconds in range, else the complaint.
+std::string ReadDelay(const std::string& text, unsigned* period)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return "malformed delay '" + Shown(text) + "' (a whole number of microseconds)";
+    unsigned long delay = 0;
+    for (const char c : text) {
+        delay = delay * 10 + static_cast<unsigned long>(c - '0');
+        if (delay > kLongestDelay)
+            return "delay '" + Shown(text) + "' is out of range (0 to 10000000 microseconds)";
+    }
+    *period = FramePeriod(delay);
+    return "";
+}
+
 } // namespace
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
@@ -85,6 +120,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         const std::string& arg = args[i];
         std::string fault;
         std::optional<std::string> idText;
+        std::optional<std::string> delayText;
         if (!optionsEnd && arg == "--")
             optionsEnd = true;
         else if (!optionsEnd && (arg == "--help" || arg == "-h"))
@@ -103,6 +139,12 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             fault = "option '" + arg + "' needs a window id";
         else if (!optionsEnd && arg.rfind(kJoinedWindowId, 0) == 0)
             idText = arg.substr(kJoinedWindowId.size());
+        else if (!optionsEnd && IsDelay(arg) && i + 1 < args.size())
+            delayText = args[++i];
+        else if (!optionsEnd && IsDelay(arg))
+            fault = "option '" + arg + "' needs a number of microseconds";
+        else if (!optionsEnd && arg.rfind(kJoinedDelay, 0) == 0)
+            delayText = arg.substr(kJoinedDelay.size());
         else if (!optionsEnd && TakesNoValue(arg))
             fault = "option '" + arg.substr(0, arg.find('=')) + "' takes no value";
         else if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
@@ -118,6 +160,12 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
                 fault = "two different window ids";
             asked.windowId = id.value_or(0);
             windowId = true;
+        }
+        // The last delay given counts.
+        if (delayText) {
+            unsigned period = 0;
+            fault = ReadDelay(*delayText, &period);
+            asked.framePeriod = period;
         }
         // The first fault wins, wherever --help stands.
         if (!fault.empty()) {

@@ -125,6 +125,8 @@ int CZentharApp::Run(int argc, char** argv)
 bool CZentharApp::InitInstance()
 {
     m_pMainWnd = std::make_unique<CMainFrame>(this);
+    if (framePeriod)
+        m_pMainWnd->GetView().SetTimerPeriod(*framePeriod);
     if (!m_pMainWnd->LoadFrame()) {
         if (m_pMainWnd->GetFailure() == CMainFrame::Failure::StatusBar)
             ReportStartupFault("the status bar cannot be created");

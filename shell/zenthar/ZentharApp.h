@@ -3,6 +3,7 @@
 #include "CmdTarget.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CMainFrame;
@@ -33,6 +34,8 @@ public:
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
     // The message panel shows from the first frame (--message).
     void SetShowMessage(bool show) { showMessage = show; }
+    // The view's timer period in ms (--delay); none: the view's own.
+    void SetFramePeriod(std::optional<unsigned> period) { framePeriod = period; }
 
 private:
     // Qt and the frame have one owner, which never has static storage:
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<CMainFrame> m_pMainWnd;
     bool showMessage = false;
     bool startFullScreen = false;
+    std::optional<unsigned> framePeriod;
 };
 
 // One line on stderr naming the program and the cause.

@@ -2,7 +2,8 @@
 // arguments and the exact text on standard output and standard error with the
 // exit status, or that the program goes on to open its window. A second table
 // gives what the program goes on to do: its own window, or screensaver mode
-// into the root window or a given one, with or without the message panel.
+// into the root window or a given one, with or without the message panel. A
+// third gives the view's timer period for each good --delay.
 
 #include "CommandLine.h"
 #include "NamedCase.h"
@@ -48,8 +49,8 @@ TEST_P(CommandLineTest, AnswersExactlyAsListed)
         EXPECT_EQ(out.str().rfind("Usage: zenthar [OPTION]\n", 0), 0u) << out.str();
         EXPECT_NE(out.str().find("  -h, --help"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("  -V, --version"), std::string::npos) << out.str();
-        for (const char* option :
-             {"--fullscreen", "--message", "--root", "--window-id ID", "-root", "-window-id"})
+        for (const char* option : {"--fullscreen", "--message", "--root", "--window-id ID",
+                                   "--delay USECS", "-root", "-window-id", "-delay"})
             EXPECT_NE(out.str().find(option), std::string::npos) << option;
         EXPECT_EQ(out.str().back(), '\n');
     } else {
@@ -120,7 +121,42 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("TwoDifferentWindowIds", {"--window-id", "1", "--window-id=2"},
                 "two different window ids"),
         Refused("MalformedWindowIdBesideRoot", {"--root", "--window-id", "0x"},
-                "malformed window id '0x' (0x... or decimal)")),
+                "malformed window id '0x' (0x... or decimal)"),
+        Refused("DelayWithoutValue", {"--delay"},
+                "option '--delay' needs a number of microseconds"),
+        Refused("SingleDashDelayWithoutValue", {"--root", "-delay"},
+                "option '-delay' needs a number of microseconds"),
+        Refused("DelayWord", {"--delay", "fast"},
+                "malformed delay 'fast' (a whole number of microseconds)"),
+        Refused("DelayNegative", {"--delay", "-1"},
+                "malformed delay '-1' (a whole number of microseconds)"),
+        Refused("DelayPlusSign", {"--delay=+5"},
+                "malformed delay '+5' (a whole number of microseconds)"),
+        Refused("DelayFraction", {"-delay", "1.5"},
+                "malformed delay '1.5' (a whole number of microseconds)"),
+        Refused("DelayHex", {"--delay", "0x10"},
+                "malformed delay '0x10' (a whole number of microseconds)"),
+        Refused("DelayExponent", {"--delay", "1e6"},
+                "malformed delay '1e6' (a whole number of microseconds)"),
+        Refused("DelayLeadingSpace", {"--delay", " 5"},
+                "malformed delay ' 5' (a whole number of microseconds)"),
+        Refused("DelayTrailingNewline", {"--delay", "5\n"},
+                "malformed delay '5\\x0a' (a whole number of microseconds)"),
+        Refused("EmptyJoinedDelay", {"--delay="},
+                "malformed delay '' (a whole number of microseconds)"),
+        Refused("OptionAsDelay", {"--delay", "--root"},
+                "malformed delay '--root' (a whole number of microseconds)"),
+        Refused("DelayJustPastTenSeconds", {"--delay", "10000001"},
+                "delay '10000001' is out of range (0 to 10000000 microseconds)"),
+        // Digits enough to wrap any integer type round to a small value.
+        Refused("DelayPastEveryInteger", {"--delay=18446744073709551617"},
+                "delay '18446744073709551617' is out of range (0 to 10000000 microseconds)"),
+        Refused("BadDelayAfterGoodOne", {"--delay", "100", "--delay", "x"},
+                "malformed delay 'x' (a whole number of microseconds)"),
+        Refused("BadDelayBesideHelp", {"--help", "-delay", "-5"},
+                "malformed delay '-5' (a whole number of microseconds)"),
+        Refused("SingleDashJoinedDelay", {"-delay=5"}, "unknown option '-delay=5'"),
+        Refused("DelayAfterOptionsEnd", {"--", "--delay", "5"}, "unexpected argument '--delay'")),
     CaseName());
 
 // What the program goes on to do.
@@ -181,6 +217,47 @@ INSTANTIATE_TEST_SUITE_P(
                     Target::WindowId,
                     0x10,
                     true}),
+    CaseName());
+
+// The view's timer period that a good --delay gives, in ms: microseconds
+// rounded to the nearest millisecond (halves up), never below 1.
+struct DelayCase : NamedCase {
+    std::vector<std::string> args;
+    std::optional<unsigned> period;
+};
+
+class DelayOptionTest : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayOptionTest, GivesTheTimerPeriod)
+{
+    const DelayCase& c = GetParam();
+    std::ostringstream out;
+    std::ostringstream err;
+    ProgramOptions options;
+
+    ASSERT_EQ(AnswerCommandLine(c.args, out, err, &options), std::nullopt) << err.str();
+
+    EXPECT_EQ(options.framePeriod, c.period);
+    EXPECT_EQ(out.str() + err.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, DelayOptionTest,
+    ::testing::Values(DelayCase{{"NotGiven"}, {"--message"}, std::nullopt},
+                      DelayCase{{"TheDefault"}, {"--delay", "50000"}, 50u},
+                      DelayCase{{"Joined"}, {"--delay=100000"}, 100u},
+                      DelayCase{{"SingleDash"}, {"-root", "-delay", "20000"}, 20u},
+                      DelayCase{{"Zero"}, {"--delay", "0"}, 1u},
+                      DelayCase{{"BelowHalfAMillisecond"}, {"--delay", "499"}, 1u},
+                      DelayCase{{"JustBelowAHalf"}, {"--delay", "1499"}, 1u},
+                      DelayCase{{"AHalfRoundsUp"}, {"--delay", "1500"}, 2u},
+                      DelayCase{{"ThirtyFrames"}, {"--delay", "33333"}, 33u},
+                      DelayCase{{"LeadingZeros"}, {"--delay", "0050000"}, 50u},
+                      DelayCase{{"TenSeconds"}, {"--delay", "10000000"}, 10000u},
+                      DelayCase{{"LastOneCounts"}, {"--delay", "1000", "--delay=2000"}, 2u},
+                      DelayCase{{"BesideWindowId"},
+                                {"--window-id", "0x10", "--delay", "200000", "--message"},
+                                200u}),
     CaseName());
 
 } // namespace

@@ -35,6 +35,10 @@ expect(2 "^$" "zenthar: unexpected argument 'file'; try 'zenthar --help'\n" file
 expect(1 "^$" "zenthar: screensaver mode needs X11: DISPLAY is not set\n" --root)
 expect(2 "^$" "zenthar: malformed window id 'x' (0x... or decimal); try 'zenthar --help'\n"
   --window-id x)
+# A bad delay is refused before screensaver mode looks for a display.
+expect(2 "^$"
+  "zenthar: delay '10000001' is out of range (0 to 10000000 microseconds); try 'zenthar --help'\n"
+  --root -delay 10000001)
 
 if(faults)
   list(JOIN faults "\n" text)

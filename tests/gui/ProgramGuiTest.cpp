@@ -300,6 +300,31 @@ TYPED_TEST(ProgramGuiTest, ViewTracesItsStepsAsOnEveryDisplaySystem)
     EXPECT_EQ(known, static_cast<int>(lines.size())) << this->program->Stderr();
 }
 
+// zenthar hands its arguments on to the window program, which must pass the
+// delay to the view as screensaver mode does.
+TYPED_TEST(ProgramGuiTest, DelayOptionSetsTheTickRate)
+{
+    ASSERT_NO_FATAL_FAILURE(this->StartShowingTheSphere(
+        {{"QT_LOGGING_RULES", "zenthar.view.debug=true"}}, {"--delay", "100000"}));
+    const auto countTicks = [this] {
+        int ticks = 0;
+        for (const std::string& line : Lines(this->program->Stderr()))
+            ticks += line == "zenthar.view: CChildView::OnTimer" ? 1 : 0;
+        return ticks;
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    const int ticksBefore = countTicks();
+    std::this_thread::sleep_for(1s);
+    const int ticks = countTicks() - ticksBefore;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    // Generous bounds round the 10 a second: the machine may be busy.
+    EXPECT_GE(ticks / took.count(), 5) << ticks << " ticks in " << took.count() << " s";
+    EXPECT_LE(ticks / took.count(), 12) << ticks << " ticks in " << took.count() << " s";
+    // Not quit through the menu: keys typed on a busy Wayland session may be
+    // lost, and other tests see to quitting. The program is killed with it.
+}
+
 TYPED_TEST(ProgramGuiTest, FullScreenOptionShowsTheSceneAloneUntilEsc)
 {
     this->program = this->Start({}, {"--fullscreen"});

@@ -3,7 +3,8 @@
 // daemon would), judged from the screen. It must cover the whole window at
 // every size, stop with status 0 on the signals a daemon sends and when its
 // window goes, and turn bad window ids, in the option or in
-// XSCREENSAVER_WINDOW, into one line and the right status.
+// XSCREENSAVER_WINDOW, into one line and the right status. Its trace shows
+// the frames keep the rate --delay asks for, also after SIGSTOP and SIGCONT.
 
 #include "ChildProcess.h"
 #include "NamedCase.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -36,6 +38,17 @@ std::string Hex(unsigned long window)
     char text[32];
     std::snprintf(text, sizeof(text), "0x%lx", window);
     return text;
+}
+
+const std::string kTick = "zenthar.view: CChildView::OnTimer\n";
+
+// How often what occurs in text.
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
 }
 
 class ScreensaverGuiTest : public ::testing::Test {
@@ -324,6 +337,117 @@ INSTANTIATE_TEST_SUITE_P(Signals, ScreensaverStopTest,
                          ::testing::Values(StopCase{{"Term"}, SIGTERM}, StopCase{{"Int"}, SIGINT},
                                            StopCase{{"Hup"}, SIGHUP}),
                          CaseName());
+
+// One letter for each tick (T) and each paint (P) that the view traced in
+// text, in order; each paint draws the scene's next frame.
+std::string TicksAndPaints(const std::string& text)
+{
+    std::string letters;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line == "zenthar.view: CChildView::OnTimer")
+            letters += 'T';
+        else if (line == "zenthar.view: OnPaint")
+            letters += 'P';
+        at = end + 1;
+    }
+    return letters;
+}
+
+// A daemon may stop a hack (SIGSTOP) and let it go on (SIGCONT). The ticks
+// it missed meanwhile are not made up for: the frames go on one a tick at
+// the usual rate, the next frame after the one shown when it stopped.
+TEST_F(ScreensaverGuiTest, GoesOnAfterAStopWithoutCatchingUpOnTheTicksItMissed)
+{
+    const unsigned long window = MakeWindow(0, 0, 160, 120);
+    ASSERT_NO_FATAL_FAILURE(
+        Start({"--window-id", Hex(window)}, {{"QT_LOGGING_RULES", "zenthar.view.debug=true"}}));
+    ASSERT_TRUE(WaitUntilCovered(Screen().Rect(window), 10s));
+    std::this_thread::sleep_for(300ms);
+
+    ASSERT_TRUE(program->Signal(SIGSTOP));
+    // The stop takes hold before the signal returns to the process, which
+    // never writes half a line: what is traced a moment later is all of it.
+    std::this_thread::sleep_for(100ms);
+    const std::string beforeStop = program->Stderr();
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(program->Stderr(), beforeStop) << "the program ran on while stopped";
+
+    ASSERT_TRUE(program->Signal(SIGCONT));
+    const auto continued = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(300ms);
+    const std::string err = program->Stderr();
+    const std::chrono::duration<double, std::milli> since =
+        std::chrono::steady_clock::now() - continued;
+
+    ASSERT_EQ(err.compare(0, beforeStop.size(), beforeStop), 0);
+    const std::string after = TicksAndPaints(err.substr(beforeStop.size()));
+    const int ticks = Occurrences(after, "T");
+    // One tick at once for the time stopped, then one every 50 ms; the 40
+    // missed while stopped must not come in a burst.
+    EXPECT_GE(ticks, 1) << "no tick after SIGCONT";
+    EXPECT_LE(ticks, static_cast<int>(since.count() / 50) + 3)
+        << ticks << " ticks in the " << since.count() << " ms after SIGCONT";
+    // Each tick paints the next frame, with no frame skipped or painted twice,
+    // from the last few before the stop on: a stop between a tick and its
+    // paint leaves that paint to come first.
+    const std::string before = TicksAndPaints(beforeStop);
+    const std::size_t from = before.rfind('T', before.size() > 6 ? before.size() - 6 : 0);
+    ASSERT_NE(from, std::string::npos) << "no tick before the stop";
+    const std::string steady = before.substr(from) + after;
+    for (std::size_t i = 0; i < steady.size(); ++i)
+        ASSERT_EQ(steady[i], i % 2 == 0 ? 'T' : 'P')
+            << "at " << i << " of " << steady << ", stopped after " << before.size() - from;
+
+    EXPECT_TRUE(program->Signal(SIGTERM));
+    EXPECT_EQ(program->Wait(5s), 0);
+}
+
+// The view's timer ticks a second, as the trace counts them, with and without
+// --delay: the picture moves one step a tick.
+struct TickRateCase : NamedCase {
+    std::vector<std::string> args;
+    double fewest;
+    double most;
+};
+
+class ScreensaverTickRateTest : public ScreensaverGuiTest,
+                                public ::testing::WithParamInterface<TickRateCase> {};
+
+TEST_P(ScreensaverTickRateTest, TicksAsOftenAsTheDelaySays)
+{
+    const TickRateCase& c = GetParam();
+    const unsigned long window = MakeWindow(0, 0, 160, 120);
+    std::vector<std::string> args{"--window-id", Hex(window)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_NO_FATAL_FAILURE(Start(args, {{"QT_LOGGING_RULES", "zenthar.view.debug=true"}}));
+    ASSERT_TRUE(WaitUntilCovered(Screen().Rect(window), 10s));
+
+    const auto start = std::chrono::steady_clock::now();
+    const int ticksBefore = Occurrences(program->Stderr(), kTick);
+    std::this_thread::sleep_for(1s);
+    const int ticks = Occurrences(program->Stderr(), kTick) - ticksBefore;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double rate = ticks / took.count();
+    EXPECT_GE(rate, c.fewest) << ticks << " ticks in " << took.count() << " s";
+    EXPECT_LE(rate, c.most) << ticks << " ticks in " << took.count() << " s";
+
+    // However fast it ticks, a stop still gets through.
+    EXPECT_TRUE(program->Signal(SIGTERM));
+    EXPECT_EQ(program->Wait(5s), 0);
+}
+
+// Generous bounds: the machine may be busy with other tests.
+INSTANTIATE_TEST_SUITE_P(
+    Delays, ScreensaverTickRateTest,
+    ::testing::Values(TickRateCase{{"Default"}, {}, 13, 30},
+                      TickRateCase{{"TenthOfASecond"}, {"-delay", "100000"}, 5, 12},
+                      // Never below 1 ms: as fast as frames are drawn, up to 1000 a second.
+                      TickRateCase{{"Zero"}, {"--delay=0"}, 40, 1100}),
+    CaseName());
 
 // Bad input: the exact line and status, with nothing drawn.
 struct BadInputCase : NamedCase {

@@ -42,6 +42,14 @@ TEST_F(ChildViewCreateTest, CreatesContextSceneAndTimerAndLeavesTheContextCurren
     EXPECT_EQ(platform.defaultMessages.front().first, WindowMessage::Create);
 }
 
+TEST_F(ChildViewCreateTest, TimerRunsAtThePeriodSetBeforeCreation)
+{
+    view->SetTimerPeriod(7);
+    ASSERT_TRUE(CreateView());
+
+    EXPECT_EQ(platform.timers, (std::map<std::uintptr_t, unsigned>{{123, 7}}));
+}
+
 TEST_F(ChildViewCreateTest, AsksForDoubleBufferedRgbaWith24ColourAnd32DepthBits)
 {
     ASSERT_TRUE(CreateView());
