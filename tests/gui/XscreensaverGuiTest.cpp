@@ -8,10 +8,14 @@
 // status, which only the daemon could otherwise see. The daemon's user may
 // not reach the build tree (a clone under /root): the programs and the
 // sanitizer's suppression files go into the test's folder first.
+// With two monitors of different sizes (Xephyr with Xinerama, nested in the
+// Xvfb) the daemon runs one program per monitor, each in a window of its
+// monitor's size.
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
 #include "TempDir.h"
+#include "XephyrServer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -31,16 +37,18 @@ using namespace std::chrono_literals;
 namespace {
 
 const char* const kWrapper = R"(#!/bin/sh
-# Forwards the daemon's stop to the program and keeps its exit status.
+# Forwards the daemon's stop to the program and keeps, for each run, the
+# window the daemon gave it and its exit status, named by its pid.
 trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
 "$@" &
 child=$!
+echo "$XSCREENSAVER_WINDOW" >"$0.$child.window.new" && mv "$0.$child.window.new" "$0.$child.window"
 status=255
 while kill -0 "$child" 2>/dev/null; do
     wait "$child"
     status=$?
 done
-echo "$status" >"$0.status.new" && mv "$0.status.new" "$0.status"
+echo "$status" >"$0.$child.status.new" && mv "$0.$child.status.new" "$0.$child.status"
 )";
 
 // Copies what an option list such as "a=1:suppressions=/x/y.supp" names as
@@ -71,6 +79,13 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// One start of the program by the daemon, as the wrapper kept it.
+struct HackRun {
+    unsigned long window = 0;
+    // Empty while it runs.
+    std::string status;
+};
+
 class XscreensaverGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,12 +93,13 @@ protected:
         std::string error;
         display = PrivateDisplay::Start(DisplayKind::X11, &error);
         ASSERT_NE(display, nullptr) << error;
+        ASSERT_NO_FATAL_FAILURE(StartMonitors());
 
         home = folder.File("home");
         std::filesystem::create_directory(home);
         // zenthar finds zenthar-window beside itself.
         const std::filesystem::path built(ZENTHAR_EXECUTABLE);
-        const std::string program = folder.File("zenthar");
+        program = folder.File("zenthar");
         for (const char* name : {"zenthar", "zenthar-window"})
             std::filesystem::copy_file(built.parent_path() / name, folder.File(name));
 
@@ -124,8 +140,18 @@ protected:
             daemon->Wait(5s);
         }
         daemon.reset();
+        monitors.reset();
+        nested.reset();
         display.reset();
     }
+
+    // Where the daemon runs: the Xvfb, unless a test starts another server.
+    virtual void StartMonitors() {}
+    const std::string& DaemonDisplay() const
+    {
+        return nested ? nested->Display() : display->Name();
+    }
+    XScreen& Screen() { return monitors ? *monitors : display->Screen(); }
 
     // argv as the daemon's user, with its home and the display.
     std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv)
@@ -134,6 +160,7 @@ protected:
         full.insert(full.end(), {"env", "HOME=" + home});
         full.insert(full.end(), argv.begin(), argv.end());
         ChildProcess::Environment environment = display->Environment();
+        environment["DISPLAY"] = DaemonDisplay();
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
             const auto set = environment.find(name);
             const char* inherited = std::getenv(name);
@@ -158,23 +185,57 @@ protected:
     std::vector<unsigned long> ViewableTopLevels()
     {
         std::vector<unsigned long> shown;
-        for (unsigned long window : display->Screen().TopLevels()) {
-            if (display->Screen().IsShown(window))
+        for (unsigned long window : Screen().TopLevels()) {
+            if (Screen().IsShown(window))
                 shown.push_back(window);
         }
         std::sort(shown.begin(), shown.end());
         return shown;
     }
 
-    bool SphereOnScreen()
+    bool SphereOnScreen() { return SphereIn(Screen().RootRect()); }
+    bool SphereIn(const WindowRect& rect) { return Screen().AnyPixel(rect, IsSphereColour); }
+
+    // The daemon's starts of the program so far, by pid.
+    std::map<int, HackRun> Runs()
     {
-        XScreen& screen = display->Screen();
-        return screen.AnyPixel(screen.RootRect(), IsSphereColour);
+        std::map<int, HackRun> runs;
+        const std::string prefix = std::filesystem::path(wrapper).filename().string() + ".";
+        for (const auto& entry : std::filesystem::directory_iterator(home)) {
+            const std::string name = entry.path().filename().string();
+            const std::string suffix = ".window";
+            if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string pid =
+                name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            HackRun& run = runs[std::stoi(pid)];
+            run.window = std::stoul(ReadFile(entry.path().string()), nullptr, 0);
+            run.status = ReadFile(wrapper + "." + pid + ".status");
+        }
+        return runs;
+    }
+
+    // Waits until every run so far has ended (its status is kept).
+    bool AllRunsEnded(std::chrono::seconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;; std::this_thread::sleep_for(50ms)) {
+            const std::map<int, HackRun> runs = Runs();
+            if (std::all_of(runs.begin(), runs.end(),
+                            [](const auto& run) { return !run.second.status.empty(); }))
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+        }
     }
 
     TempDir folder{"zenthar-xscreensaver"};
     std::unique_ptr<PrivateDisplay> display;
+    std::unique_ptr<XephyrServer> nested;
+    std::unique_ptr<XScreen> monitors;
     std::string home;
+    std::string program;
     std::string wrapper;
     std::vector<std::string> asUser;
     std::unique_ptr<ChildProcess> daemon;
@@ -193,14 +254,91 @@ TEST_F(XscreensaverGuiTest, ActivateShowsTheSphereAndDeactivateEndsTheProgramCle
     ASSERT_TRUE(shown) << "no sphere on the screen; daemon: " << daemon->Stderr();
 
     ASSERT_EQ(Command("-deactivate"), 0);
-    const std::string statusFile = wrapper + ".status";
-    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
-         !std::filesystem::exists(statusFile) && std::chrono::steady_clock::now() < deadline;
-         std::this_thread::sleep_for(50ms)) {
-    }
-    EXPECT_EQ(ReadFile(statusFile), "0\n") << "the program's exit status";
+    EXPECT_TRUE(AllRunsEnded(10s)) << "the program still runs";
+    const std::map<int, HackRun> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u) << "the daemon's starts of the program";
+    EXPECT_EQ(runs.begin()->second.status, "0\n") << "the program's exit status";
 
     // The daemon takes its own window down after its hack has gone.
+    bool gone = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         !gone && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
+        gone = !SphereOnScreen() && ViewableTopLevels() == before;
+    EXPECT_TRUE(gone) << "a window or the sphere is left on the screen";
+}
+
+// The monitors, left to right, as Xinerama shows them.
+const WindowRect kLeftMonitor{0, 0, 1024, 768};
+const WindowRect kRightMonitor{1024, 0, 800, 600};
+
+std::string SizeOf(const WindowRect& rect)
+{
+    return std::to_string(rect.width) + "x" + std::to_string(rect.height);
+}
+
+std::string Describe(const WindowRect& rect)
+{
+    return SizeOf(rect) + "@" + std::to_string(rect.x) + "," + std::to_string(rect.y);
+}
+
+class XscreensaverTwoMonitorsGuiTest : public XscreensaverGuiTest {
+protected:
+    void StartMonitors() override
+    {
+        std::string error;
+        nested = XephyrServer::Start(display->Name(), {SizeOf(kLeftMonitor), SizeOf(kRightMonitor)},
+                                     &error);
+        ASSERT_NE(nested, nullptr) << error;
+        monitors = XScreen::Open(nested->Display());
+        ASSERT_NE(monitors, nullptr) << "cannot open " << nested->Display();
+    }
+};
+
+TEST_F(XscreensaverTwoMonitorsGuiTest, EachMonitorGetsAProgramOfItsOwnSizeAndBothEndCleanly)
+{
+    // What the daemon reads to place one hack per monitor.
+    const std::unique_ptr<ChildProcess> xdpyinfo =
+        ChildProcess::Start({"xdpyinfo", "-display", DaemonDisplay(), "-ext", "XINERAMA"}, {});
+    ASSERT_NE(xdpyinfo, nullptr);
+    ASSERT_EQ(xdpyinfo->Wait(10s), 0) << xdpyinfo->Stderr();
+    const std::string heads = xdpyinfo->Stdout();
+    ASSERT_NE(heads.find("head #0: 1024x768 @ 0,0"), std::string::npos) << heads;
+    ASSERT_NE(heads.find("head #1: 800x600 @ 1024,0"), std::string::npos) << heads;
+    ASSERT_EQ(heads.find("head #2"), std::string::npos) << heads;
+
+    const std::vector<unsigned long> before = ViewableTopLevels();
+    ASSERT_FALSE(SphereOnScreen());
+
+    ASSERT_EQ(Command("-activate"), 0);
+    bool shown = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 40s;
+         !shown && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms))
+        shown = Runs().size() >= 2 && SphereIn(kLeftMonitor) && SphereIn(kRightMonitor);
+    ASSERT_TRUE(shown) << Runs().size() << " runs; the sphere on the left monitor "
+                       << SphereIn(kLeftMonitor) << ", on the right " << SphereIn(kRightMonitor)
+                       << "; daemon: " << daemon->Stderr();
+
+    std::map<int, HackRun> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u) << "the daemon's starts of the program";
+    std::set<std::string> windows;
+    for (const auto& [pid, run] : runs) {
+        std::error_code ignored;
+        EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ignored),
+                  std::filesystem::canonical(program))
+            << "run " << pid << " is not ours, or has ended with " << run.status;
+        EXPECT_TRUE(Screen().IsShown(run.window)) << "run " << pid;
+        windows.insert(Describe(Screen().Rect(run.window)));
+    }
+    EXPECT_EQ(windows, (std::set<std::string>{Describe(kLeftMonitor), Describe(kRightMonitor)}))
+        << "each program's window must cover its own monitor";
+
+    ASSERT_EQ(Command("-deactivate"), 0);
+    EXPECT_TRUE(AllRunsEnded(10s)) << "a program still runs";
+    runs = Runs();
+    EXPECT_EQ(runs.size(), 2u) << "the daemon's starts of the program";
+    for (const auto& [pid, run] : runs)
+        EXPECT_EQ(run.status, "0\n") << "the exit status of run " << pid;
+
     bool gone = false;
     for (const auto deadline = std::chrono::steady_clock::now() + 10s;
          !gone && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))

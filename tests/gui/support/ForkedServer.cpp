@@ -4,13 +4,19 @@
 #include "ForkedServer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+
+namespace {
+constexpr int kStartTimeoutMs = 15000;
+} // namespace
 
 ForkedServer::~ForkedServer()
 {
@@ -60,4 +66,49 @@ void ForkedServer::Stop(pid_t pid)
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+}
+
+std::string ForkedServer::StartX(std::vector<std::string> argv, pid_t* pid, std::string* error)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *error = std::string("pipe: ") + std::strerror(errno);
+        return std::string();
+    }
+    argv.insert(argv.end(), {"-displayfd", std::to_string(fds[1])});
+    *pid = Fork(
+        argv, [&fds] { close(fds[0]); }, error);
+    if (*pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::string();
+    }
+    close(fds[1]);
+
+    // The server writes the display number and a line end once it accepts
+    // clients.
+    std::string number;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        const ssize_t got = read(fds[0], &c, 1);
+        if (got <= 0)
+            break;
+        if (c == '\n')
+            done = true;
+        else
+            number += c;
+    }
+    close(fds[0]);
+    if (!done || number.empty()) {
+        Stop(*pid);
+        *error = "the X server did not start";
+        return std::string();
+    }
+    return ":" + number;
 }

@@ -26,6 +26,11 @@ protected:
                       std::string* error);
     // For a server that did not come up.
     static void Stop(pid_t pid);
+    // Starts an X server with "-displayfd" added to argv, so that it picks a
+    // free display number itself (parallel tests never collide), and waits
+    // until it accepts clients. ":N" and its pid, or an empty name with the
+    // reason in *error.
+    static std::string StartX(std::vector<std::string> argv, pid_t* pid, std::string* error);
 
 private:
     pid_t pid;
