@@ -10,11 +10,14 @@
 // sanitizer's suppression files go into the test's folder first.
 // With two monitors of different sizes (Xephyr with Xinerama, nested in the
 // Xvfb) the daemon runs one program per monitor, each in a window of its
-// monitor's size.
+// monitor's size. The daemon's settings dialog, too, runs the program, in its
+// preview pane, while the program is chosen in its list; a second hack,
+// which draws nothing, is there to choose instead.
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
 #include "TempDir.h"
+#include "Xdotool.h"
 #include "XephyrServer.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +45,7 @@ const char* const kWrapper = R"(#!/bin/sh
 trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
 "$@" &
 child=$!
+echo "$*" >"$0.$child.args"
 echo "$XSCREENSAVER_WINDOW" >"$0.$child.window.new" && mv "$0.$child.window.new" "$0.$child.window"
 status=255
 while kill -0 "$child" 2>/dev/null; do
@@ -79,9 +83,19 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// The window a command line names with --window-id; 0 without one.
+unsigned long WindowIdIn(const std::string& args)
+{
+    const std::string option = "--window-id ";
+    const std::size_t at = args.find(option);
+    return at == std::string::npos ? 0
+                                   : std::strtoul(args.c_str() + at + option.size(), nullptr, 0);
+}
+
 // One start of the program by the daemon, as the wrapper kept it.
 struct HackRun {
     unsigned long window = 0;
+    std::string args;
     // Empty while it runs.
     std::string status;
 };
@@ -106,10 +120,11 @@ protected:
         wrapper = home + "/hack.sh";
         std::ofstream(wrapper) << kWrapper;
         std::ofstream(home + "/.xscreensaver")
-            << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nfade: False\n"
+            << "mode: one\nselected: " << selected
+            << "\ntimeout: 0:30:00\nlock: False\nfade: False\n"
                "unfade: False\nsplash: False\n"
-               "programs: "
-            << wrapper << " " << program << " --root \\n\n";
+               "programs: \"Zenthar\" "
+            << wrapper << " " << program << " --root \\n\\\n \"Stillness\" sleep 600 \\n\n";
         chmod(folder.Path().c_str(), 0755);
         chmod(wrapper.c_str(), 0755);
         if (geteuid() == 0) {
@@ -210,7 +225,8 @@ protected:
             const std::string pid =
                 name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
             HackRun& run = runs[std::stoi(pid)];
-            run.window = std::stoul(ReadFile(entry.path().string()), nullptr, 0);
+            run.window = std::strtoul(ReadFile(entry.path().string()).c_str(), nullptr, 0);
+            run.args = ReadFile(wrapper + "." + pid + ".args");
             run.status = ReadFile(wrapper + "." + pid + ".status");
         }
         return runs;
@@ -230,6 +246,8 @@ protected:
         }
     }
 
+    // Which of the listed hacks, ours first, the daemon and dialog start on.
+    int selected = 0;
     TempDir folder{"zenthar-xscreensaver"};
     std::unique_ptr<PrivateDisplay> display;
     std::unique_ptr<XephyrServer> nested;
@@ -265,6 +283,58 @@ TEST_F(XscreensaverGuiTest, ActivateShowsTheSphereAndDeactivateEndsTheProgramCle
          !gone && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
         gone = !SphereOnScreen() && ViewableTopLevels() == before;
     EXPECT_TRUE(gone) << "a window or the sphere is left on the screen";
+}
+
+// The settings dialog, started on another hack, previews ours in its pane
+// once the user picks it from the list, and ends it cleanly when the user
+// picks another.
+class XscreensaverSettingsGuiTest : public XscreensaverGuiTest {
+protected:
+    XscreensaverSettingsGuiTest() { selected = 1; }
+};
+
+TEST_F(XscreensaverSettingsGuiTest, PreviewPaneShowsTheSceneUntilAnotherHackIsChosen)
+{
+    // xdotool talks to the Xvfb.
+    setenv("DISPLAY", display->Name().c_str(), 1);
+    const std::unique_ptr<ChildProcess> settings = Run({"xscreensaver-settings"});
+    ASSERT_NE(settings, nullptr);
+    const std::optional<unsigned long> dialog =
+        Screen().FindWindow("XScreenSaver: Stillness Settings", 30s);
+    ASSERT_TRUE(dialog) << "no settings dialog: " << settings->Stderr();
+    ASSERT_TRUE(Runs().empty()) << "ours runs before it is chosen";
+
+    // A click in the list, left of the preview pane, gives it the keyboard;
+    // typing then finds a hack by the start of its name. Escape closes that
+    // search, where Return would start a full-screen preview.
+    const WindowRect frame = Screen().Rect(*dialog);
+    Screen().Focus(*dialog);
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(frame.x + frame.width / 12),
+                         std::to_string(frame.y + frame.height / 2), "click", "1"}));
+    const auto choose = [](const std::string& name) {
+        return Xdotool({"type", "--delay", "80", name}) && Xdotool({"key", "Escape"});
+    };
+    ASSERT_TRUE(choose("Zenth"));
+
+    std::map<int, HackRun> runs;
+    bool shown = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         !shown && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(100ms)) {
+        runs = Runs();
+        shown = runs.size() == 1 && WindowIdIn(runs.begin()->second.args) != 0 &&
+                SphereIn(Screen().Rect(WindowIdIn(runs.begin()->second.args)));
+    }
+    ASSERT_EQ(runs.size(), 1u) << "the dialog's starts of the program; " << settings->Stderr();
+    const HackRun run = runs.begin()->second;
+    ASSERT_NE(WindowIdIn(run.args), 0u) << "not started into the pane: " << run.args;
+    EXPECT_TRUE(shown) << "no sphere in the preview pane; run " << run.args;
+
+    ASSERT_TRUE(choose("Stillness"));
+    EXPECT_TRUE(AllRunsEnded(10s)) << "the program still runs";
+    runs = Runs();
+    ASSERT_EQ(runs.size(), 1u) << "the dialog's starts of the program";
+    EXPECT_EQ(runs.begin()->second.status, "0\n") << "the program's exit status";
 }
 
 // The monitors, left to right, as Xinerama shows them.
