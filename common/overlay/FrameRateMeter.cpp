@@ -1,9 +1,17 @@
 #include "overlay/FrameRateMeter.h"
 
+#include <chrono>
 #include <cstdio>
 
-bool CFrameRateMeter::Begin(double now)
+double SteadySeconds()
 {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool CFrameRateMeter::Begin()
+{
+    const double now = clock();
     frameStart = now;
     if (!periodStart) {
         periodStart = now;
@@ -19,10 +27,11 @@ bool CFrameRateMeter::Begin(double now)
     return true;
 }
 
-void CFrameRateMeter::End(double now)
+void CFrameRateMeter::End()
 {
     if (!frameStart)
         return;
+    const double now = clock();
     ++frames;
     work += now - *frameStart;
     frameStart.reset();

@@ -1,4 +1,4 @@
-// The frame-rate overlay's arithmetic, fed made-up times: each case is a
+// The frame-rate overlay's arithmetic, on a clock of made-up times: each case is a
 // sequence of frames beginning and ending, and the readings that must come
 // of it, in order, as the frames that close each period begin. A second
 // table gives the overlay's text for a reading.
@@ -48,15 +48,17 @@ class FrameRateMeterTest : public ::testing::TestWithParam<MeterCase> {};
 
 TEST_P(FrameRateMeterTest, ReadsAsTheFramesRan)
 {
-    CFrameRateMeter meter;
+    double now = 0;
+    CFrameRateMeter meter([&now] { return now; });
     std::vector<FrameRate> readings;
     for (const Step& step : GetParam().steps) {
+        now = step.at;
         if (step.kind == Step::End) {
-            meter.End(step.at);
+            meter.End();
             continue;
         }
         const std::optional<FrameRate> before = meter.Rate();
-        if (meter.Begin(step.at)) {
+        if (meter.Begin()) {
             ASSERT_TRUE(meter.Rate().has_value());
             readings.push_back(*meter.Rate());
         } else if (before) {
