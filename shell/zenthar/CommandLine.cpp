@@ -19,12 +19,15 @@ const char* const kUsage =
     "  -V, --version       print the version and exit\n"
     "      --fullscreen    start full screen (F11 toggles it, Esc leaves it)\n"
     "      --message       show the message panel from the first frame\n"
+    "      --fps           show the frame rate and the load (the share of the time\n"
+    "                      spent drawing) in the bottom left corner\n"
     "      --root          screensaver mode (X11): draw only the scene, into the\n"
     "                      window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
     "                      else into the root window\n"
     "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
     "                      which wins over --root and XSCREENSAVER_WINDOW\n"
-    "The screensaver options may also be written -root and -window-id.\n"
+    "The screensaver options may also be written -root and -window-id, and --fps\n"
+    "as -fps.\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
     "\n"
@@ -55,7 +58,7 @@ bool TakesNoValue(const std::string& arg)
     const std::string name = arg.substr(0, arg.find('='));
     return name.size() < arg.size() &&
            (name == "--help" || name == "--version" || name == "--message" || name == "--root" ||
-            name == "--fullscreen");
+            name == "--fullscreen" || name == "--fps");
 }
 
 bool IsRoot(const std::string& arg)
@@ -95,6 +98,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             asked.fullScreen = true;
         else if (!optionsEnd && arg == "--message")
             asked.message = true;
+        else if (!optionsEnd && (arg == "--fps" || arg == "-fps"))
+            asked.fps = true;
         else if (!optionsEnd && IsRoot(arg))
             root = true;
         else if (!optionsEnd && IsWindowId(arg) && i + 1 < args.size())

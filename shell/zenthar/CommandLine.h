@@ -22,6 +22,8 @@ struct ProgramOptions {
     bool message = false;
     // Full screen from the start, in window mode.
     bool fullScreen = false;
+    // The frame rate and load over the scene.
+    bool fps = false;
 };
 
 // --help and --version (-h, -V) answer on out and end the program. The
@@ -29,7 +31,7 @@ struct ProgramOptions {
 // and --window-id=ID, as screensaver launchers write them) go into *options
 // (when not null); --window-id wins over --root. Anything else or a malformed
 // id is one line on err and status 2. args leaves out the program name.
-// nullopt: go on.
+// nullopt: go on. --fps (also -fps) goes into *options too.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options = nullptr);
 // The same for a main's own arguments, answering on standard output and

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     // destructors must not tear down windows against a half-dead Qt.
     CZentharApp theApp;
     theApp.SetShowMessage(options.message);
+    theApp.SetShowFrameRate(options.fps);
     theApp.StartFullScreen(options.fullScreen);
     return theApp.Run(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class CFrameRateOverlay;
 class CMainFrame;
 class QApplication;
 
@@ -33,6 +34,8 @@ public:
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
     // The message panel shows from the first frame (--message).
     void SetShowMessage(bool show) { showMessage = show; }
+    // The frame rate shows over the scene (--fps).
+    void SetShowFrameRate(bool show) { showFrameRate = show; }
 
 private:
     // Qt and the frame have one owner, which never has static storage:
@@ -41,6 +44,10 @@ private:
     std::unique_ptr<CMainFrame> m_pMainWnd;
     bool showMessage = false;
     bool startFullScreen = false;
+    bool showFrameRate = false;
+    // Made before Qt starts, so that a missing font ends the program early;
+    // handed to the view once it exists.
+    std::unique_ptr<CFrameRateOverlay> frameRate;
 };
 
 // One line on stderr naming the program and the cause.
