@@ -85,7 +85,7 @@ done
 # The hack's settings as xscreensaver reads them: well-formed, the hack's own
 # name (the settings dialog matches the file to the program by it), a label,
 # the option that draws on the screensaver's window, a description, and the
-# one setting with the option it adds.
+# settings with the options they add.
 quiet xmllint --noout "$hack_xml"
 xpath() {
     xmllint --xpath "$1" "$hack_xml" 2>/dev/null || true
@@ -100,6 +100,11 @@ xpath() {
     fail "$hack_xml: no setting that adds --message"
 [ "$(xpath 'string(/screensaver/boolean[@id="message"]/@_label)')" = "Show the message panel" ] ||
     fail "$hack_xml: the message setting's label"
+# The frame rate's setting as every hack writes it, so the dialog shows it alike.
+[ "$(xpath 'string(/screensaver/boolean[@id="showfps"]/@arg-set)')" = --fps ] ||
+    fail "$hack_xml: no setting that adds --fps"
+[ "$(xpath 'string(/screensaver/boolean[@id="showfps"]/@_label)')" = "Show frame rate" ] ||
+    fail "$hack_xml: the frame rate setting's label"
 [ -n "$(xpath 'normalize-space(/screensaver/_description)')" ] || fail "$hack_xml: no description"
 # Nothing the dialog would not know: only the elements and attributes it reads.
 unknown=$(xpath '//*[not(self::screensaver or self::command or self::boolean or self::_description)]')
