@@ -172,7 +172,7 @@ grep -qx 'Section: graphics' "$work/fields" || fail "package section"
 ! grep -q '^Homepage:' "$work/fields" || fail "package homepage: $(grep '^Homepage:' "$work/fields")"
 sed -n 's/^Depends: //p' "$work/fields" | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$work/depends"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libglu1-mesa libegl1 libegl-mesa0 libgl1-mesa-dri \
-    libpng16-16 libc6; do
+    libpng16-16 libfontconfig1 libfreetype6 libc6; do
     grep -qx "$library" "$work/depends" || fail "Depends lacks $library"
 done
 # OpenGL itself: the vendor-neutral libOpenGL, or the older libGL.

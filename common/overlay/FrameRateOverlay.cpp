@@ -1,5 +1,6 @@
 #include "overlay/FrameRateOverlay.h"
 
+#include "overlay/FontLibraries.h"
 #include "overlay/MonospaceFont.h"
 
 #include <optional>
@@ -7,13 +8,16 @@
 
 std::unique_ptr<CFrameRateOverlay> CFrameRateOverlay::Open(std::string* error)
 {
-    const std::optional<FontFile> font = FindBoldMonospace();
+    const FontLibraries* fonts = LoadFontLibraries(error);
+    if (fonts == nullptr)
+        return nullptr;
+    const std::optional<FontFile> font = FindBoldMonospace(*fonts);
     if (!font) {
         *error = "--fps needs a monospace font, and fontconfig finds none";
         return nullptr;
     }
     std::unique_ptr<CTextRaster> raster =
-        CTextRaster::Open(font->path, font->index, kPixels, error);
+        CTextRaster::Open(*fonts, font->path, font->index, kPixels, error);
     if (!raster)
         return nullptr;
     return std::make_unique<CFrameRateOverlay>(std::move(raster), &SteadySeconds);

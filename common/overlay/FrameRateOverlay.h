@@ -18,7 +18,8 @@ public:
     static constexpr int kPixels = 14;
 
     // The system's bold monospace font on the steady clock. Null, with the
-    // cause in *error, when there is no such font or it cannot be read.
+    // cause in *error, when fontconfig or FreeType cannot be loaded, or there
+    // is no such font or it cannot be read.
     static std::unique_ptr<CFrameRateOverlay> Open(std::string* error);
     CFrameRateOverlay(std::unique_ptr<CTextRaster> raster, CFrameRateMeter::Clock clock);
 

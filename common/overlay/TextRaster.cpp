@@ -1,9 +1,7 @@
 #include "overlay/TextRaster.h"
 
 #include "cgl/GLTexImage.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "overlay/FontLibraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,21 +43,21 @@ std::vector<std::uint8_t> Coverage(const FT_Bitmap& bitmap)
 
 } // namespace
 
-std::unique_ptr<CTextRaster> CTextRaster::Open(const std::string& path, int index, int pixels,
-                                               std::string* error)
+std::unique_ptr<CTextRaster> CTextRaster::Open(const FontLibraries& fonts, const std::string& path,
+                                               int index, int pixels, std::string* error)
 {
-    std::unique_ptr<CTextRaster> raster(new CTextRaster);
-    if (FT_Init_FreeType(&raster->library) != 0) {
+    std::unique_ptr<CTextRaster> raster(new CTextRaster(fonts));
+    if (fonts.FT_Init_FreeType(&raster->library) != 0) {
         raster->library = nullptr;
         *error = "FreeType cannot start";
         return nullptr;
     }
-    if (FT_New_Face(raster->library, path.c_str(), index, &raster->face) != 0) {
+    if (fonts.FT_New_Face(raster->library, path.c_str(), index, &raster->face) != 0) {
         raster->face = nullptr;
         *error = "FreeType cannot read the font " + path;
         return nullptr;
     }
-    if (FT_Set_Pixel_Sizes(raster->face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+    if (fonts.FT_Set_Pixel_Sizes(raster->face, 0, static_cast<FT_UInt>(pixels)) != 0) {
         *error = "the font " + path + " has no size of " + std::to_string(pixels) + " pixels";
         return nullptr;
     }
@@ -69,9 +67,9 @@ std::unique_ptr<CTextRaster> CTextRaster::Open(const std::string& path, int inde
 CTextRaster::~CTextRaster()
 {
     if (face != nullptr)
-        FT_Done_Face(face);
+        fonts.FT_Done_Face(face);
     if (library != nullptr)
-        FT_Done_FreeType(library);
+        fonts.FT_Done_FreeType(library);
 }
 
 TextImage CTextRaster::Draw(const std::string& text) const
@@ -96,7 +94,7 @@ TextImage CTextRaster::Draw(const std::string& text) const
             bottom += lineHeight;
             continue;
         }
-        if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0)
+        if (fonts.FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0)
             continue;
         const FT_GlyphSlot slot = face->glyph;
         Glyph glyph{pen + slot->bitmap_left, baseline - slot->bitmap_top,

@@ -7,6 +7,7 @@
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+struct FontLibraries;
 
 // Text as luminance and alpha, two bytes a pixel, rows top first, in a
 // buffer whose sides are powers of two: white glyphs in a dark outline, so
@@ -28,8 +29,8 @@ public:
     static constexpr int kOutline = 1;
 
     // Null, with the cause in *error, when FreeType cannot open the face.
-    static std::unique_ptr<CTextRaster> Open(const std::string& path, int index, int pixels,
-                                             std::string* error);
+    static std::unique_ptr<CTextRaster> Open(const FontLibraries& fonts, const std::string& path,
+                                             int index, int pixels, std::string* error);
     ~CTextRaster();
     CTextRaster(const CTextRaster&) = delete;
     CTextRaster& operator=(const CTextRaster&) = delete;
@@ -39,8 +40,9 @@ public:
     TextImage Draw(const std::string& text) const;
 
 private:
-    CTextRaster() = default;
+    explicit CTextRaster(const FontLibraries& fonts) : fonts(fonts) {}
 
+    const FontLibraries& fonts;
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
 };

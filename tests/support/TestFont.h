@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overlay/FontLibraries.h"
 #include "overlay/MonospaceFont.h"
 #include "overlay/TextRaster.h"
 
@@ -11,10 +12,13 @@
 // the reason in *error.
 inline std::unique_ptr<CTextRaster> OpenTestFont(int pixels, std::string* error)
 {
-    const std::optional<FontFile> font = FindBoldMonospace();
+    const FontLibraries* fonts = LoadFontLibraries(error);
+    if (fonts == nullptr)
+        return nullptr;
+    const std::optional<FontFile> font = FindBoldMonospace(*fonts);
     if (!font) {
         *error = "no monospace font (install fonts-dejavu-core)";
         return nullptr;
     }
-    return CTextRaster::Open(font->path, font->index, pixels, error);
+    return CTextRaster::Open(*fonts, font->path, font->index, pixels, error);
 }
