@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The view draws through EGL's surfaceless platform, which only Mesa's EGL
 # offers, with a DRI driver behind it: no library of ours links either.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri")
+# --fps loads FreeType itself, and only then (and fontconfig, which the
+# window mode's program links).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri, libfreetype6")
 # Qt's Wayland plug-in is a package of its own and no library dependency:
 # without it a Wayland session shows the program through XWayland, if at all.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)

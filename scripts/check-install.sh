@@ -86,7 +86,8 @@ done
 # name (the settings dialog matches the file to the program by it), a label,
 # the option that draws on the screensaver's window, a description, and the
 # settings with the options they add: the frame rate as the delay between
-# frames, starting at the program's own, and the message panel.
+# frames, starting at the program's own, the message panel and the frame
+# rate over the scene.
 quiet xmllint --noout "$hack_xml"
 xpath() {
     xmllint --xpath "$1" "$hack_xml" 2>/dev/null || true
@@ -111,6 +112,11 @@ delay='/screensaver/number[@id="delay"]'
     fail "$hack_xml: no setting that adds --message"
 [ "$(xpath 'string(/screensaver/boolean[@id="message"]/@_label)')" = "Show the message panel" ] ||
     fail "$hack_xml: the message setting's label"
+# The frame rate's setting as every hack writes it, so the dialog shows it alike.
+[ "$(xpath 'string(/screensaver/boolean[@id="showfps"]/@arg-set)')" = --fps ] ||
+    fail "$hack_xml: no setting that adds --fps"
+[ "$(xpath 'string(/screensaver/boolean[@id="showfps"]/@_label)')" = "Show frame rate" ] ||
+    fail "$hack_xml: the frame rate setting's label"
 [ -n "$(xpath 'normalize-space(/screensaver/_description)')" ] || fail "$hack_xml: no description"
 # Nothing the dialog would not know: only the elements and attributes it reads.
 unknown=$(xpath '//*[not(self::screensaver or self::command or self::number or self::boolean or
@@ -179,7 +185,7 @@ grep -qx 'Section: graphics' "$work/fields" || fail "package section"
 ! grep -q '^Homepage:' "$work/fields" || fail "package homepage: $(grep '^Homepage:' "$work/fields")"
 sed -n 's/^Depends: //p' "$work/fields" | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$work/depends"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libglu1-mesa libegl1 libegl-mesa0 libgl1-mesa-dri \
-    libpng16-16 libc6; do
+    libpng16-16 libfontconfig1 libfreetype6 libc6; do
     grep -qx "$library" "$work/depends" || fail "Depends lacks $library"
 done
 # OpenGL itself: the vendor-neutral libOpenGL, or the older libGL.

@@ -6,7 +6,7 @@ set -eu
 packages="
   cmake ninja-build g++ pkg-config git
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libglx-mesa0 libgl1-mesa-dri
-  qt6-base-dev libx11-dev libxext-dev libxfixes-dev libfontconfig-dev
+  qt6-base-dev libx11-dev libxext-dev libxfixes-dev libfontconfig-dev libfreetype-dev
   libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra

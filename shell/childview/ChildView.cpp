@@ -8,6 +8,7 @@
 #include "demoscene/NextFrameRegion.h"
 #include "demoscene/PaintPlan.h"
 #include "demoscene/SceneProjection.h"
+#include "overlay/FrameRateOverlay.h"
 
 #include <iterator>
 #include <vector>
@@ -39,6 +40,11 @@ CChildView::~CChildView()
     // its destructor makes no GL call.
     m_pScene.reset();
     m_pPalette.reset();
+}
+
+void CChildView::ShowFrameRate(std::unique_ptr<CFrameRateOverlay> overlay)
+{
+    m_pFrameRate = std::move(overlay);
 }
 
 bool CChildView::PreCreateWindow(CREATESTRUCT& cs)
@@ -141,6 +147,8 @@ void CChildView::OnPaint()
 {
     CPlatform& platform = Platform();
     PLATFORM_TRACE(platform, "OnPaint\r\n");
+    if (m_pFrameRate)
+        m_pFrameRate->PaintBegins();
     CPaintDC dc(this);
 
     HPALETTE hOldPalette = nullptr;
@@ -163,6 +171,8 @@ void CChildView::OnPaint()
         dc.SelectPalette(hOldPalette, false);
 
     platform.ReleaseCurrent();
+    if (m_pFrameRate)
+        m_pFrameRate->FrameEnds();
 }
 
 void CChildView::RenderAndSwap(CPaintDC& dc)
@@ -172,7 +182,7 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         platform.SwapBuffers(dc.GetSafeHdc());
         return;
     }
-    const ScreenRegion next = m_next ? *m_next : m_nextRegion.Find(*m_pScene);
+    const ScreenRegion next = FrameRegion(m_next ? *m_next : m_nextRegion.Find(*m_pScene));
     std::vector<RECT> rects;
     const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &rects);
     std::vector<ScreenBox> asked;
@@ -187,6 +197,10 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         glEnable(GL_SCISSOR_TEST);
     }
     m_pScene->Render();
+    // Within the scissor, as the scene: outside it the buffer keeps the last
+    // frame's text, whose soft edges another blend would darken.
+    if (m_pFrameRate)
+        m_pFrameRate->Draw(m_frameArea.Window());
     if (plan.scissored)
         glDisable(GL_SCISSOR_TEST);
 
@@ -213,18 +227,28 @@ void CChildView::ForgetFrames()
     m_next.reset();
 }
 
+ScreenRegion CChildView::FrameRegion(const ScreenRegion& scene) const
+{
+    ScreenRegion region = scene;
+    if (m_pFrameRate)
+        region.Add(m_pFrameRate->Stale(m_frameArea.Window()));
+    return region;
+}
+
 void CChildView::OnTimer(std::uintptr_t nIDEvent)
 {
     PLATFORM_TRACE(Platform(), "CChildView::OnTimer\r\n");
     // Only our own timer redraws; anything else is dropped, not passed on.
     if (nIDEvent != m_nTimerID)
         return;
+    if (m_pFrameRate)
+        m_pFrameRate->FrameBegins();
     // With nothing on screen to change, the whole window is asked for: the
     // scene must still step in a paint, and an empty part may ask for none.
     // A minimised window gets no paint: nothing to work out for it.
     ScreenRegion area;
     if (m_next && m_frameArea.Known() && Platform().IsWindowShown())
-        area = m_frameArea.Area(*m_next);
+        area = m_frameArea.Area(FrameRegion(*m_next));
     if (area.Empty()) {
         Invalidate(true);
         return;
@@ -271,4 +295,6 @@ void CChildView::OnDestroy()
         platform.DeleteContext(m_hRC);
         m_hRC = nullptr;
     }
+    if (m_pFrameRate)
+        m_pFrameRate->ContextLost();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class CFrameRateOverlay;
 class CGLDemoScene;
 class CPaintDC;
 
@@ -36,10 +37,14 @@ public:
     void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnDestroy() override;
 
+    // The frame rate over the scene from the next frame on; none by default.
+    void ShowFrameRate(std::unique_ptr<CFrameRateOverlay> overlay);
+
     HGLRC GetContext() const { return m_hRC; }
     const CPalette* GetPalette() const { return m_pPalette.get(); }
     CGLDemoScene* GetScene() const { return m_pScene.get(); }
     std::uintptr_t GetTimerID() const { return m_nTimerID; }
+    const CFrameRateOverlay* GetFrameRate() const { return m_pFrameRate.get(); }
 
 private:
     void CheckGLError(const char* label);
@@ -48,6 +53,9 @@ private:
     void RenderAndSwap(CPaintDC& dc);
     // Nothing drawn is known any more: the next frame is whole.
     void ForgetFrames();
+    // Where a frame whose scene draws into scene draws: with the frame rate's
+    // text, where that changed, old and new.
+    ScreenRegion FrameRegion(const ScreenRegion& scene) const;
 
     HGLRC m_hRC = nullptr;
     std::unique_ptr<CPalette> m_pPalette;
@@ -61,4 +69,5 @@ private:
     // the context current: the ticks before the next paint ask for its
     // boxes, and that paint draws them. None until a frame was drawn.
     std::optional<ScreenRegion> m_next;
+    std::unique_ptr<CFrameRateOverlay> m_pFrameRate;
 };

@@ -9,6 +9,7 @@
 #include "X11Platform.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
+#include "overlay/FrameRateOverlay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -16,8 +17,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -37,7 +40,8 @@ std::string Environment(const char* name)
 }
 
 // Everything that needs the display open, and closes nothing of it.
-int RunOnDisplay(CX11Host& host, unsigned long window, const ProgramOptions& options)
+int RunOnDisplay(CX11Host& host, unsigned long window, const ProgramOptions& options,
+                 std::unique_ptr<CFrameRateOverlay> frameRate)
 {
     CX11Platform platform(host, window);
     const std::string unusable = platform.Attach();
@@ -51,6 +55,8 @@ int RunOnDisplay(CX11Host& host, unsigned long window, const ProgramOptions& opt
         return Fault(1, ViewFailureCause(platform.GetLastError()));
     if (options.message && view.GetScene() != nullptr)
         view.GetScene()->ToggleMessage();
+    if (frameRate)
+        view.ShowFrameRate(std::move(frameRate));
 
     platform.Show();
     const HostEnd end = host.Run(platform);
@@ -89,13 +95,22 @@ int RunScreensaver(const ProgramOptions& options)
                                 : "screensaver mode needs X11: DISPLAY is not set");
     }
 
+    std::unique_ptr<CFrameRateOverlay> frameRate;
+    if (options.fps) {
+        std::string cause;
+        frameRate = CFrameRateOverlay::Open(&cause);
+        if (!frameRate)
+            return Fault(1, cause);
+    }
+
     // Mesa loads its driver while we connect and look at the window.
     COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);
     std::string cause;
     if (!host.Open(displayName, &cause))
         return Fault(1, cause);
 
-    const int status = RunOnDisplay(host, window ? *window : host.Root(), options);
+    const int status =
+        RunOnDisplay(host, window ? *window : host.Root(), options, std::move(frameRate));
 #if defined(__SANITIZE_ADDRESS__)
     // As in the window mode: check while Mesa's driver is still loaded.
     __lsan_do_leak_check();

@@ -23,12 +23,14 @@ const char* const kUsage =
     "      --delay USECS   time between frames in microseconds, 0 to 10000000\n"
     "                      (default 50000: 20 frames a second); the scene moves one\n"
     "                      step a frame, so its speed follows the frame rate\n"
+    "      --fps           show the frame rate and the load (the share of the time\n"
+    "                      spent drawing) in the bottom left corner\n"
     "      --root          screensaver mode (X11): draw only the scene, into the\n"
     "                      window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
     "                      else into the root window\n"
     "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
     "                      which wins over --root and XSCREENSAVER_WINDOW\n"
-    "Screensaver launchers may also write -root, -window-id ID and -delay USECS.\n"
+    "Screensaver launchers may also write -root, -window-id ID, -delay USECS and -fps.\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
     "\n"
@@ -59,7 +61,7 @@ bool TakesNoValue(const std::string& arg)
     const std::string name = arg.substr(0, arg.find('='));
     return name.size() < arg.size() &&
            (name == "--help" || name == "--version" || name == "--message" || name == "--root" ||
-            name == "--fullscreen");
+            name == "--fullscreen" || name == "--fps");
 }
 
 bool IsRoot(const std::string& arg)
@@ -131,6 +133,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             asked.fullScreen = true;
         else if (!optionsEnd && arg == "--message")
             asked.message = true;
+        else if (!optionsEnd && (arg == "--fps" || arg == "-fps"))
+            asked.fps = true;
         else if (!optionsEnd && IsRoot(arg))
             root = true;
         else if (!optionsEnd && IsWindowId(arg) && i + 1 < args.size())

@@ -25,16 +25,18 @@ struct ProgramOptions {
     // The view's timer period in ms (--delay, given in microseconds); none:
     // the view's own.
     std::optional<unsigned> framePeriod;
+    // The frame rate and load over the scene.
+    bool fps = false;
 };
 
 // --help and --version (-h, -V) answer on out and end the program. The
-// options --fullscreen, --message, --root, --window-id ID and --delay USECS
-// (also -root, -window-id ID, --window-id=ID, -delay USECS and
-// --delay=USECS, as screensaver launchers write them) go into *options (when
-// not null); --window-id wins over --root, and the last delay counts.
-// Anything else, a malformed id or a delay that is not a plain decimal
-// number from 0 to 10000000 is one line on err and status 2. args leaves out
-// the program name. nullopt: go on.
+// options --fullscreen, --message, --root, --window-id ID, --delay USECS and
+// --fps (also -root, -window-id ID, --window-id=ID, -delay USECS,
+// --delay=USECS and -fps, as screensaver launchers write them) go into
+// *options (when not null); --window-id wins over --root, and the last delay
+// counts. Anything else, a malformed id or a delay that is not a plain
+// decimal number from 0 to 10000000 is one line on err and status 2. args
+// leaves out the program name. nullopt: go on.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options = nullptr);
 // The same for a main's own arguments, answering on standard output and

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     CZentharApp theApp;
     theApp.SetShowMessage(options.message);
     theApp.SetFramePeriod(options.framePeriod);
+    theApp.SetShowFrameRate(options.fps);
     theApp.StartFullScreen(options.fullScreen);
     return theApp.Run(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "StringTable.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
+#include "overlay/FrameRateOverlay.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -80,6 +81,14 @@ int CZentharApp::Run(int argc, char** argv)
         ReportStartupFault(noDisplay);
         return 1;
     }
+    if (showFrameRate) {
+        std::string cause;
+        frameRate = CFrameRateOverlay::Open(&cause);
+        if (!frameRate) {
+            ReportStartupFault(cause);
+            return 1;
+        }
+    }
 
     // Mesa starts while Qt does; the view takes the result.
     COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);
@@ -135,6 +144,8 @@ bool CZentharApp::InitInstance()
         m_pMainWnd.reset();
         return false;
     }
+    if (frameRate)
+        m_pMainWnd->GetView().ShowFrameRate(std::move(frameRate));
     CGLDemoScene* scene = m_pMainWnd->GetView().GetScene();
     if (showMessage && scene != nullptr)
         scene->ToggleMessage();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+class CFrameRateOverlay;
 class CMainFrame;
 class QApplication;
 
@@ -36,6 +37,8 @@ public:
     void SetShowMessage(bool show) { showMessage = show; }
     // The view's timer period in ms (--delay); none: the view's own.
     void SetFramePeriod(std::optional<unsigned> period) { framePeriod = period; }
+    // The frame rate shows over the scene (--fps).
+    void SetShowFrameRate(bool show) { showFrameRate = show; }
 
 private:
     // Qt and the frame have one owner, which never has static storage:
@@ -45,6 +48,10 @@ private:
     bool showMessage = false;
     bool startFullScreen = false;
     std::optional<unsigned> framePeriod;
+    bool showFrameRate = false;
+    // Made before Qt starts, so that a missing font ends the program early;
+    // handed to the view once it exists.
+    std::unique_ptr<CFrameRateOverlay> frameRate;
 };
 
 // One line on stderr naming the program and the cause.

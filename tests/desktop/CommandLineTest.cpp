@@ -3,7 +3,8 @@
 // exit status, or that the program goes on to open its window. A second table
 // gives what the program goes on to do: its own window, or screensaver mode
 // into the root window or a given one, with or without the message panel. A
-// third gives the view's timer period for each good --delay.
+// third gives the view's timer period for each good --delay, a fourth
+// whether it shows the frame rate.
 
 #include "CommandLine.h"
 #include "NamedCase.h"
@@ -49,8 +50,9 @@ TEST_P(CommandLineTest, AnswersExactlyAsListed)
         EXPECT_EQ(out.str().rfind("Usage: zenthar [OPTION]\n", 0), 0u) << out.str();
         EXPECT_NE(out.str().find("  -h, --help"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("  -V, --version"), std::string::npos) << out.str();
-        for (const char* option : {"--fullscreen", "--message", "--root", "--window-id ID",
-                                   "--delay USECS", "-root", "-window-id", "-delay"})
+        for (const char* option :
+             {"--fullscreen", "--message", "--root", "--window-id ID", "--delay USECS", "--fps",
+              "-root", "-window-id", "-delay", "-fps"})
             EXPECT_NE(out.str().find(option), std::string::npos) << option;
         EXPECT_EQ(out.str().back(), '\n');
     } else {
@@ -93,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("FullScreenSpelledApart", {"--full-screen"}, "unknown option '--full-screen'"),
         Refused("FullScreenAfterOptionsEnd", {"--", "--fullscreen"},
                 "unexpected argument '--fullscreen'"),
+        Refused("ValueForFps", {"--fps=1"}, "option '--fps' takes no value"),
+        Refused("FpsAfterOptionsEnd", {"--", "-fps"}, "unexpected argument '-fps'"),
         Refused("StrayArgument", {"scene.png"}, "unexpected argument 'scene.png'"),
         Refused("Dash", {"-"}, "unexpected argument '-'"),
         Refused("EmptyArgument", {""}, "unexpected argument ''"),
@@ -258,6 +262,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{{"BesideWindowId"},
                                 {"--window-id", "0x10", "--delay", "200000", "--message"},
                                 200u}),
+    CaseName());
+
+// The frame rate over the scene, in every mode, as launchers spell it.
+struct FpsCase : NamedCase {
+    std::vector<std::string> args;
+    bool fps;
+};
+
+class FpsOptionTest : public ::testing::TestWithParam<FpsCase> {};
+
+TEST_P(FpsOptionTest, GoesOnWithTheFrameRateAsked)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ProgramOptions options;
+
+    ASSERT_EQ(AnswerCommandLine(GetParam().args, out, err, &options), std::nullopt) << err.str();
+    EXPECT_EQ(options.fps, GetParam().fps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, FpsOptionTest,
+    ::testing::Values(FpsCase{{"NotAsked"}, {"--message", "--fullscreen"}, false},
+                      FpsCase{{"Window"}, {"--fps"}, true}, FpsCase{{"SingleDash"}, {"-fps"}, true},
+                      FpsCase{{"Twice"}, {"--fps", "-fps"}, true},
+                      FpsCase{{"LauncherOrder"}, {"-root", "-fps"}, true},
+                      FpsCase{{"Preview"}, {"--fps", "--window-id", "0x400008", "--root"}, true}),
     CaseName());
 
 } // namespace

@@ -468,6 +468,7 @@ INSTANTIATE_TEST_SUITE_P(Handlers, ProgramFatalAssertionGuiTest,
 struct StartupFault : NamedCase {
     ChildProcess::Environment environment;
     const char* cause;
+    std::vector<std::string> args = {};
 };
 
 class ProgramStartupFaultGuiTest : public X11ProgramGuiTest,
@@ -475,7 +476,7 @@ class ProgramStartupFaultGuiTest : public X11ProgramGuiTest,
 
 TEST_P(ProgramStartupFaultGuiTest, EndsWithOneLineAndStatusOne)
 {
-    program = Start(GetParam().environment);
+    program = Start(GetParam().environment, GetParam().args);
     ASSERT_NE(program, nullptr);
 
     EXPECT_EQ(program->Wait(20s), 1);
@@ -498,7 +499,51 @@ INSTANTIATE_TEST_SUITE_P(
                      "no display"},
         StartupFault{"NoOpenGLOnTheDisplay",
                      {{"__EGL_VENDOR_LIBRARY_DIRS", "/nonexistent"}},
-                     "no usable OpenGL context"}),
+                     "no usable OpenGL context"},
+        StartupFault{"NoFontForFps",
+                     {{"FONTCONFIG_FILE", ZENTHAR_TEST_NO_FONTS_CONF}},
+                     "--fps needs a monospace font, and fontconfig finds none",
+                     {"--fps"}}),
     CaseName());
+
+// The frame rate in the view's bottom left corner, in the window above the
+// status bar and full screen in the screen's corner: white text there, none
+// without the option.
+struct FpsCorner : NamedCase {
+    std::vector<std::string> args;
+    bool text;
+};
+
+class ProgramFpsGuiTest : public X11ProgramGuiTest,
+                          public ::testing::WithParamInterface<FpsCorner> {};
+
+TEST_P(ProgramFpsGuiTest, WhiteTextInTheBottomLeftCornerOnlyWhenAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShowingTheSphere({}, GetParam().args));
+    // Status bar and view's corner alike: the bar has no white of its own.
+    const WindowRect rect = Screen().Rect(window);
+    const WindowRect corner{rect.x, rect.y + rect.height - 80, 160, 80};
+    const auto white = [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; };
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    int seen = 0;
+    while ((seen = Screen().Grab(corner).Count(white)) <= 50 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    if (GetParam().text)
+        EXPECT_GT(seen, 50) << "white text in the corner";
+    else
+        EXPECT_EQ(seen, 0);
+
+    Screen().Close(window);
+    EXPECT_EQ(program->Wait(10s), 0);
+    EXPECT_EQ(program->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProgramFpsGuiTest,
+                         ::testing::Values(FpsCorner{{"Window"}, {"--fps"}, true},
+                                           FpsCorner{
+                                               {"FullScreen"}, {"--fullscreen", "-fps"}, true},
+                                           FpsCorner{{"NotAsked"}, {}, false}),
+                         CaseName());
 
 } // namespace

@@ -229,6 +229,25 @@ TEST_F(ScreensaverGuiTest, MessageOptionShowsThePanelFromTheStart)
     EXPECT_EQ(program->Wait(5s), 0);
 }
 
+// White text in the bottom left corner within a couple of seconds; the
+// rest of the window shows the scene as ever.
+TEST_F(ScreensaverGuiTest, FpsShowsTheFrameRateInTheBottomLeftCorner)
+{
+    const unsigned long window = MakeWindow(10, 10, 320, 240);
+    ASSERT_NO_FATAL_FAILURE(Start({"-root", "-fps", "-window-id", Hex(window)}));
+    const WindowRect rect = Screen().Rect(window);
+    const WindowRect corner{rect.x, rect.y + rect.height - 48, 120, 48};
+    const WindowRect above{rect.x, rect.y, rect.width, rect.height - 48};
+    EXPECT_TRUE(WaitUntilCovered(above, 10s));
+    EXPECT_TRUE(WaitForMoreThan(corner, IsWhite, 50, 2s))
+        << "white text in the corner; stderr: " << program->Stderr();
+    EXPECT_EQ(Screen().Grab(above).Count(IsWhite), 0);
+
+    EXPECT_TRUE(program->Signal(SIGTERM));
+    EXPECT_EQ(program->Wait(5s), 0);
+    EXPECT_EQ(program->Stderr(), "");
+}
+
 TEST_F(ScreensaverGuiTest, TracesTheViewsStepsAsTheWindowDoes)
 {
     const unsigned long window = MakeWindow(0, 0, 160, 120);
@@ -546,6 +565,11 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "zenthar: screensaver mode needs X11, and this Wayland session has no X "
                      "display (DISPLAY is not set)\n"},
+        BadInputCase{{"NoFontForFps"},
+                     {"--root", "--fps"},
+                     {{"FONTCONFIG_FILE", ZENTHAR_TEST_NO_FONTS_CONF}},
+                     1,
+                     "zenthar: --fps needs a monospace font, and fontconfig finds none\n"},
         BadInputCase{{"DisplayUnreachable"},
                      {"--root"},
                      {{"DISPLAY", ":9999"}},

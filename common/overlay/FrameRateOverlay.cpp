@@ -1,0 +1,53 @@
+#include "overlay/FrameRateOverlay.h"
+
+#include "overlay/FontLibraries.h"
+#include "overlay/MonospaceFont.h"
+
+#include <optional>
+#include <utility>
+
+std::unique_ptr<CFrameRateOverlay> CFrameRateOverlay::Open(std::string* error)
+{
+    const FontLibraries* fonts = LoadFontLibraries(error);
+    if (fonts == nullptr)
+        return nullptr;
+    const std::optional<FontFile> font = FindBoldMonospace(*fonts);
+    if (!font) {
+        *error = "--fps needs a monospace font, and fontconfig finds none";
+        return nullptr;
+    }
+    std::unique_ptr<CTextRaster> raster =
+        CTextRaster::Open(*fonts, font->path, font->index, kPixels, error);
+    if (!raster)
+        return nullptr;
+    return std::make_unique<CFrameRateOverlay>(std::move(raster), &SteadySeconds);
+}
+
+CFrameRateOverlay::CFrameRateOverlay(std::unique_ptr<CTextRaster> raster,
+                                     CFrameRateMeter::Clock clock)
+    : raster(std::move(raster)), meter(std::move(clock)), shown(FrameRateText(meter.Rate()))
+{
+    text.Show(this->raster->Draw(shown));
+}
+
+void CFrameRateOverlay::FrameBegins()
+{
+    if (!meter.Begin())
+        return;
+    std::string reading = FrameRateText(meter.Rate());
+    if (reading == shown)
+        return;
+    shown = std::move(reading);
+    text.Show(raster->Draw(shown));
+}
+
+void CFrameRateOverlay::PaintBegins()
+{
+    if (!meter.FrameOpen())
+        FrameBegins();
+}
+
+void CFrameRateOverlay::FrameEnds()
+{
+    meter.End();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "demoscene/ScreenBox.h"
+#include "demoscene/ScreenRegion.h"
+#include "overlay/FrameRateMeter.h"
+#include "overlay/TextOverlay.h"
+#include "overlay/TextRaster.h"
+
+#include <memory>
+#include <string>
+
+// The frame rate and load over the scene, in the window's bottom left
+// corner: measured from the times the view's frames begin and end, and
+// drawn anew as text with each reading, about once a second.
+class CFrameRateOverlay {
+public:
+    // The text's size in pixels.
+    static constexpr int kPixels = 14;
+
+    // The system's bold monospace font on the steady clock. Null, with the
+    // cause in *error, when fontconfig or FreeType cannot be loaded, or there
+    // is no such font or it cannot be read.
+    static std::unique_ptr<CFrameRateOverlay> Open(std::string* error);
+    CFrameRateOverlay(std::unique_ptr<CTextRaster> raster, CFrameRateMeter::Clock clock);
+
+    // A frame's work begins with the timer's tick: any frame begun before
+    // that was never painted.
+    void FrameBegins();
+    // A paint that no tick began begins a frame of its own.
+    void PaintBegins();
+    void FrameEnds();
+
+    ScreenBox Box(const ScreenBox& window) const { return text.Box(window); }
+    ScreenRegion Stale(const ScreenBox& window) const { return text.Stale(window); }
+    void Draw(const ScreenBox& window) { text.Draw(window); }
+    void ContextLost() { text.ContextLost(); }
+
+private:
+    std::unique_ptr<CTextRaster> raster;
+    CFrameRateMeter meter;
+    // What the overlay shows: drawn anew only when it changes.
+    std::string shown;
+    CTextOverlay text;
+};
