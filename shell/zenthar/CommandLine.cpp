@@ -28,6 +28,9 @@ const char* const kUsage =
     "                      else into the root window\n"
     "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
     "                      which wins over --root and XSCREENSAVER_WINDOW\n"
+    "      --background    draw only the scene, as the background of every output\n"
+    "                      of a Wayland compositor with the layer shell; not with\n"
+    "                      --root or --window-id\n"
     "Screensaver launchers may also write -root, -window-id ID and -delay USECS.\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
@@ -59,7 +62,7 @@ bool TakesNoValue(const std::string& arg)
     const std::string name = arg.substr(0, arg.find('='));
     return name.size() < arg.size() &&
            (name == "--help" || name == "--version" || name == "--message" || name == "--root" ||
-            name == "--fullscreen");
+            name == "--fullscreen" || name == "--background");
 }
 
 bool IsRoot(const std::string& arg)
@@ -116,6 +119,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
     ProgramOptions asked;
     bool root = false;
     bool windowId = false;
+    bool background = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string fault;
@@ -131,6 +135,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             asked.fullScreen = true;
         else if (!optionsEnd && arg == "--message")
             asked.message = true;
+        else if (!optionsEnd && arg == "--background")
+            background = true;
         else if (!optionsEnd && IsRoot(arg))
             root = true;
         else if (!optionsEnd && IsWindowId(arg) && i + 1 < args.size())
@@ -173,6 +179,11 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             return kExitUsage;
         }
     }
+    if (background && (root || windowId)) {
+        err << "zenthar: option '--background' cannot go with --root or --window-id; try "
+               "'zenthar --help'\n";
+        return kExitUsage;
+    }
     if (help) {
         out << kUsage;
         return 0;
@@ -182,7 +193,9 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         return 0;
     }
     // A settings dialog starts the preview with --root and --window-id both.
-    if (windowId)
+    if (background)
+        asked.target = ProgramOptions::Target::Background;
+    else if (windowId)
         asked.target = ProgramOptions::Target::WindowId;
     else if (root)
         asked.target = ProgramOptions::Target::Root;
