@@ -58,7 +58,7 @@ int LineCount(const std::string& text)
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-class SwayBackgroundGuiTest : public ::testing::TestWithParam<int> {
+class SwayBackgroundGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,25 +109,41 @@ protected:
                                           {"DISPLAY", std::nullopt}});
     }
 
-    // The output as grim sees it; empty when grim fails.
-    ScreenImage Grab()
+    // swaymsg's answer code for a command.
+    std::optional<int> Command(const std::vector<std::string>& command)
+    {
+        std::vector<std::string> argv{"env", "SWAYSOCK=" + sway->IpcSocket(), "swaymsg"};
+        argv.insert(argv.end(), command.begin(), command.end());
+        const std::unique_ptr<ChildProcess> swaymsg = Run(argv);
+        return swaymsg ? swaymsg->Wait(10s) : std::nullopt;
+    }
+
+    // The output (the first when empty), width x height device pixels, as
+    // grim sees it; empty when grim fails.
+    ScreenImage Grab(const std::string& output = "", int width = SwayServer::kWidth,
+                     int height = SwayServer::kHeight)
     {
         const std::string shot = home + "/shot-" + std::to_string(++shots) + ".ppm";
-        const std::unique_ptr<ChildProcess> grim = Run({"grim", "-t", "ppm", shot});
-        if (!grim || grim->Wait(10s) != 0)
+        std::vector<std::string> grim{"grim", "-t", "ppm"};
+        if (!output.empty())
+            grim.insert(grim.end(), {"-o", output});
+        grim.push_back(shot);
+        const std::unique_ptr<ChildProcess> grabber = Run(grim);
+        if (!grabber || grabber->Wait(10s) != 0)
             return ScreenImage{};
         ScreenImage image = ReadPpm(shot);
         std::filesystem::remove(shot);
-        if (image.rgb.size() != std::size_t(SwayServer::kWidth) * SwayServer::kHeight * 3)
+        if (image.rgb.size() != std::size_t(width) * height * 3)
             return ScreenImage{};
         return image;
     }
 
-    bool SphereShown(std::chrono::seconds timeout)
+    bool SphereShown(std::chrono::seconds timeout, const std::string& output = "",
+                     int width = SwayServer::kWidth, int height = SwayServer::kHeight)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;; std::this_thread::sleep_for(200ms)) {
-            if (Grab().Count(IsSphereColour) > kLeastSpherePixels)
+            if (Grab(output, width, height).Count(IsSphereColour) > kLeastSpherePixels)
                 return true;
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
@@ -146,7 +162,9 @@ protected:
     int shots = 0;
 };
 
-TEST_P(SwayBackgroundGuiTest, SceneOnTheOutputUntilAStopSignalEndsItWithStatusZero)
+class SwayStopGuiTest : public SwayBackgroundGuiTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SwayStopGuiTest, SceneOnTheOutputUntilAStopSignalEndsItWithStatusZero)
 {
     // Nothing of ours before the program starts.
     ASSERT_LT(Grab().Count(IsSphereColour), kLeastSpherePixels);
@@ -170,7 +188,22 @@ TEST_P(SwayBackgroundGuiTest, SceneOnTheOutputUntilAStopSignalEndsItWithStatusZe
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the scene stayed on the output";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SwayBackgroundGuiTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+// A second output, at scale 2, gets a scene of its own.
+TEST_F(SwayBackgroundGuiTest, EveryOutputShowsTheScene)
+{
+    ASSERT_EQ(Command({"create_output"}), 0);
+    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "640x480", "scale", "2"}), 0);
+    ASSERT_FALSE(Grab("HEADLESS-2", 640, 480).rgb.empty());
+
+    const std::unique_ptr<ChildProcess> zenthar = Run({program, "--background"});
+    ASSERT_NE(zenthar, nullptr);
+    EXPECT_TRUE(SphereShown(30s, "HEADLESS-1")) << zenthar->Stderr();
+    EXPECT_TRUE(SphereShown(30s, "HEADLESS-2", 640, 480)) << zenthar->Stderr();
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM  ? "Term"
                                                 : info.param == SIGINT ? "Int"

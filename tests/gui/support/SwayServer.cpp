@@ -27,13 +27,14 @@ std::string LogTail(const std::string& path)
     return all.size() > 600 ? all.substr(all.size() - 600) : all;
 }
 
-// The wayland-N socket in dir, or empty while there is none.
-std::string FindSocket(const std::string& dir)
+// The socket in dir whose name starts with prefix, or empty while there is
+// none.
+std::string FindSocket(const std::string& dir, const std::string& prefix)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("wayland-", 0) == 0 && entry.is_socket(error))
+        if (name.rfind(prefix, 0) == 0 && entry.is_socket(error))
             return name;
     }
     return std::string();
@@ -41,8 +42,15 @@ std::string FindSocket(const std::string& dir)
 
 } // namespace
 
-SwayServer::SwayServer(pid_t pid, std::string socket) : ForkedServer(pid), socket(std::move(socket))
+SwayServer::SwayServer(pid_t pid, std::string runtimeDir, std::string socket)
+    : ForkedServer(pid), runtimeDir(std::move(runtimeDir)), socket(std::move(socket))
 {
+}
+
+std::string SwayServer::IpcSocket() const
+{
+    const std::string name = FindSocket(runtimeDir, "sway-ipc.");
+    return name.empty() ? name : runtimeDir + "/" + name;
 }
 
 std::unique_ptr<SwayServer> SwayServer::Start(const std::vector<std::string>& asUser,
@@ -78,9 +86,9 @@ std::unique_ptr<SwayServer> SwayServer::Start(const std::vector<std::string>& as
 
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::string socket = FindSocket(runtimeDir);
+        const std::string socket = FindSocket(runtimeDir, "wayland-");
         if (!socket.empty())
-            return std::unique_ptr<SwayServer>(new SwayServer(pid, socket));
+            return std::unique_ptr<SwayServer>(new SwayServer(pid, runtimeDir, socket));
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             *error = "sway ended at start (is the sway package installed?): " + LogTail(logPath);
             return nullptr;

@@ -25,9 +25,12 @@ public:
 
     // The WAYLAND_DISPLAY name of its socket.
     const std::string& Socket() const { return socket; }
+    // The SWAYSOCK path of its command socket, or empty while there is none.
+    std::string IpcSocket() const;
 
 private:
-    SwayServer(pid_t pid, std::string socket);
+    SwayServer(pid_t pid, std::string runtimeDir, std::string socket);
 
+    std::string runtimeDir;
     std::string socket;
 };
