@@ -11,6 +11,7 @@ packages="
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
+  libwayland-dev wayland-protocols sway grim
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   libxml2-utils lintian file
   clang libclang-rt-14-dev clang-format

@@ -30,6 +30,9 @@ const char* const kUsage =
     "                      else into the root window\n"
     "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
     "                      which wins over --root and XSCREENSAVER_WINDOW\n"
+    "      --background    draw only the scene, as the background of every output\n"
+    "                      of a Wayland compositor with the layer shell; not with\n"
+    "                      --root or --window-id\n"
     "Screensaver launchers may also write -root, -window-id ID, -delay USECS and -fps.\n"
     "\n"
     "Environment: TRACE=On prints nested trace output on standard error.\n"
@@ -61,7 +64,7 @@ bool TakesNoValue(const std::string& arg)
     const std::string name = arg.substr(0, arg.find('='));
     return name.size() < arg.size() &&
            (name == "--help" || name == "--version" || name == "--message" || name == "--root" ||
-            name == "--fullscreen" || name == "--fps");
+            name == "--fullscreen" || name == "--fps" || name == "--background");
 }
 
 bool IsRoot(const std::string& arg)
@@ -118,6 +121,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
     ProgramOptions asked;
     bool root = false;
     bool windowId = false;
+    bool background = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string fault;
@@ -135,6 +139,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             asked.message = true;
         else if (!optionsEnd && (arg == "--fps" || arg == "-fps"))
             asked.fps = true;
+        else if (!optionsEnd && arg == "--background")
+            background = true;
         else if (!optionsEnd && IsRoot(arg))
             root = true;
         else if (!optionsEnd && IsWindowId(arg) && i + 1 < args.size())
@@ -177,6 +183,11 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             return kExitUsage;
         }
     }
+    if (background && (root || windowId)) {
+        err << "zenthar: option '--background' cannot go with --root or --window-id; try "
+               "'zenthar --help'\n";
+        return kExitUsage;
+    }
     if (help) {
         out << kUsage;
         return 0;
@@ -186,7 +197,9 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         return 0;
     }
     // A settings dialog starts the preview with --root and --window-id both.
-    if (windowId)
+    if (background)
+        asked.target = ProgramOptions::Target::Background;
+    else if (windowId)
         asked.target = ProgramOptions::Target::WindowId;
     else if (root)
         asked.target = ProgramOptions::Target::Root;

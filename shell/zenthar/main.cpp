@@ -1,3 +1,4 @@
+#include "BackgroundApp.h"
 #include "ProgramStart.h"
 #include "ScreensaverApp.h"
 #include "WindowLauncher.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
         return *answered;
     // A screensaver loads no Qt: no menus, fonts or styles on the way to its
     // first frame.
+    if (options.target == ProgramOptions::Target::Background)
+        return RunBackground(options);
     if (options.target != ProgramOptions::Target::Window)
         return RunScreensaver(options);
     return ExecWindowProgram(argv);

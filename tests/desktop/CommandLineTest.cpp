@@ -51,8 +51,8 @@ TEST_P(CommandLineTest, AnswersExactlyAsListed)
         EXPECT_NE(out.str().find("  -h, --help"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("  -V, --version"), std::string::npos) << out.str();
         for (const char* option :
-             {"--fullscreen", "--message", "--root", "--window-id ID", "--delay USECS", "--fps",
-              "-root", "-window-id", "-delay", "-fps"})
+             {"--fullscreen", "--message", "--root", "--window-id ID", "--background",
+              "--delay USECS", "--fps", "-root", "-window-id", "-delay", "-fps"})
             EXPECT_NE(out.str().find(option), std::string::npos) << option;
         EXPECT_EQ(out.str().back(), '\n');
     } else {
@@ -111,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Screensaver", {"--root", "--message"}, std::nullopt, "", ""},
         Case{"HelpBesideScreensaver", {"--window-id", "7", "-h"}, 0, "HELP", ""},
         Refused("ValueForRoot", {"--root=yes"}, "option '--root' takes no value"),
+        Refused("ValueForBackground", {"--background=yes"}, "option '--background' takes no value"),
+        Refused("BackgroundWithRoot", {"--background", "--root"},
+                "option '--background' cannot go with --root or --window-id"),
+        Refused("BackgroundWithWindowId", {"-window-id", "7", "--background"},
+                "option '--background' cannot go with --root or --window-id"),
+        Refused("BackgroundWithRootBeforeHelp", {"-root", "--background", "--help"},
+                "option '--background' cannot go with --root or --window-id"),
         Refused("ValueForMessage", {"--message=on"}, "option '--message' takes no value"),
         Refused("SingleDashMessage", {"-message"}, "unknown option '-message'"),
         Refused("WindowIdWithoutId", {"--window-id"}, "option '--window-id' needs a window id"),
@@ -210,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                     16,
                     false},
         OptionsCase{{"RepeatedRoot"}, {"--root", "-root"}, Target::Root, 0, false},
+        OptionsCase{{"Background"}, {"--background", "--message"}, Target::Background, 0, true},
         // As a settings dialog starts its preview: the window given wins.
         OptionsCase{{"WindowIdAfterRoot"},
                     {"--root", "--window-id", "0x400008"},

@@ -33,6 +33,11 @@ expect(2 "^$" "zenthar: unknown option '-platform'; try 'zenthar --help'\n" -pla
 expect(2 "^$" "zenthar: unexpected argument 'file'; try 'zenthar --help'\n" file)
 # Screensaver mode needs X11, and says so before anything else happens.
 expect(1 "^$" "zenthar: screensaver mode needs X11: DISPLAY is not set\n" --root)
+expect(1 "^$" "zenthar: background mode needs a Wayland compositor: WAYLAND_DISPLAY is not set\n"
+  --background)
+expect(2 "^$"
+  "zenthar: option '--background' cannot go with --root or --window-id; try 'zenthar --help'\n"
+  --background --window-id 7)
 expect(2 "^$" "zenthar: malformed window id 'x' (0x... or decimal); try 'zenthar --help'\n"
   --window-id x)
 # A bad delay is refused before screensaver mode looks for a display.

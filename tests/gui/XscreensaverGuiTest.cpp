@@ -16,6 +16,7 @@
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
+#include "SuppressionCopies.h"
 #include "TempDir.h"
 #include "Xdotool.h"
 #include "XephyrServer.h"
@@ -54,26 +55,6 @@ while kill -0 "$child" 2>/dev/null; do
 done
 echo "$status" >"$0.$child.status.new" && mv "$0.$child.status.new" "$0.$child.status"
 )";
-
-// Copies what an option list such as "a=1:suppressions=/x/y.supp" names as
-// suppression files into folder, and gives the list naming the copies.
-std::string WithCopiedSuppressions(const std::string& options, const std::string& folder)
-{
-    static int copies = 0;
-    std::string result;
-    std::istringstream items(options);
-    for (std::string item; std::getline(items, item, ':');) {
-        const std::string key = "suppressions=";
-        if (item.rfind(key, 0) == 0 && std::filesystem::exists(item.substr(key.size()))) {
-            const std::string copy = folder + "/suppressions-" + std::to_string(++copies);
-            std::filesystem::copy_file(item.substr(key.size()), copy);
-            chmod(copy.c_str(), 0644);
-            item = key + copy;
-        }
-        result += (result.empty() ? "" : ":") + item;
-    }
-    return result;
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -176,15 +157,7 @@ protected:
         full.insert(full.end(), argv.begin(), argv.end());
         ChildProcess::Environment environment = display->Environment();
         environment["DISPLAY"] = DaemonDisplay();
-        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-            const auto set = environment.find(name);
-            const char* inherited = std::getenv(name);
-            const std::string options = set != environment.end() && set->second ? *set->second
-                                        : inherited != nullptr                  ? inherited
-                                                                                : "";
-            if (!options.empty())
-                environment[name] = WithCopiedSuppressions(options, folder.Path());
-        }
+        CopySuppressionsFor(&environment, folder.Path());
         // Root's runtime folder is closed to nobody; the daemon needs none.
         environment["XDG_RUNTIME_DIR"] = std::nullopt;
         environment["XSCREENSAVER_WINDOW"] = std::nullopt;

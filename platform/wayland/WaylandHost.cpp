@@ -1,0 +1,226 @@
+#include "WaylandHost.h"
+
+#include "WaylandOutput.h"
+#include "WaylandPlatform.h"
+#include "layer-shell-client-protocol.h"
+
+#include <wayland-client.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kForever{std::chrono::hours(24 * 365)};
+
+// Rounded up, so that a wake-up never comes before the tick is due and spins.
+int TimeoutMs(Clock::time_point next, Clock::time_point now)
+{
+    if (next >= now + kForever)
+        return -1;
+    if (next <= now)
+        return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+}
+
+void Global(void* data, wl_registry*, std::uint32_t name, const char* interface,
+            std::uint32_t version)
+{
+    static_cast<CWaylandHost*>(data)->Announced(name, interface, version);
+}
+
+void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
+
+const wl_registry_listener kRegistry = {Global, GlobalRemove};
+
+template <typename T>
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
+        std::uint32_t offered, std::uint32_t wanted)
+{
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+std::string DisplayName()
+{
+    if (std::getenv("WAYLAND_SOCKET") != nullptr)
+        return "the Wayland socket WAYLAND_SOCKET names";
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    return std::string("Wayland display \"") + (named != nullptr ? named : "wayland-0") + "\"";
+}
+
+} // namespace
+
+CWaylandHost::CWaylandHost() = default;
+
+CWaylandHost::~CWaylandHost()
+{
+    timers.clear();
+    outputs.clear();
+    if (layerShell != nullptr) {
+        if (zwlr_layer_shell_v1_get_version(layerShell) >=
+            ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION)
+            zwlr_layer_shell_v1_destroy(layerShell);
+        else
+            wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell));
+    }
+    if (shm != nullptr)
+        wl_shm_destroy(shm);
+    if (compositor != nullptr)
+        wl_compositor_destroy(compositor);
+    if (registry != nullptr)
+        wl_registry_destroy(registry);
+    if (display != nullptr)
+        wl_display_disconnect(display);
+}
+
+bool CWaylandHost::Open(std::string* cause)
+{
+    if (std::getenv("WAYLAND_SOCKET") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        *cause = "background mode needs a Wayland compositor: WAYLAND_DISPLAY is not set";
+        return false;
+    }
+    display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        *cause = "cannot connect to " + DisplayName() + ": " + std::strerror(errno);
+        return false;
+    }
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistry, this);
+    // The first answer brings the globals, the second what the outputs
+    // bound then say about themselves.
+    if (!Roundtrip() || !Roundtrip()) {
+        *cause = "the Wayland connection failed: " + ConnectionError();
+        return false;
+    }
+    if (compositor == nullptr || shm == nullptr) {
+        *cause = "the Wayland compositor offers no wl_compositor (version 4) or no wl_shm";
+        return false;
+    }
+    return true;
+}
+
+void CWaylandHost::Announced(std::uint32_t name, const char* interface, std::uint32_t version)
+{
+    const std::string what = interface;
+    // Version 4 brings damage in buffer pixels.
+    if (what == wl_compositor_interface.name && version >= 4)
+        compositor = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    else if (what == wl_shm_interface.name)
+        shm = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+    else if (what == zwlr_layer_shell_v1_interface.name)
+        layerShell =
+            Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 3);
+    else if (what == wl_output_interface.name)
+        outputs.push_back(std::make_unique<CWaylandOutput>(
+            Bind<wl_output>(registry, name, &wl_output_interface, version, 4), name));
+}
+
+bool CWaylandHost::Roundtrip()
+{
+    return wl_display_roundtrip(display) >= 0;
+}
+
+std::string CWaylandHost::ConnectionError() const
+{
+    const int error = wl_display_get_error(display);
+    if (error == 0)
+        return "the compositor closed the connection";
+    if (error != EPROTO)
+        return std::strerror(error);
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+    return std::string("protocol error ") + std::to_string(code) + " on " +
+           (interface != nullptr ? interface->name : "an unknown object");
+}
+
+void CWaylandHost::StartTimer(const void* owner, std::uintptr_t id, unsigned period,
+                              std::function<void()> tick)
+{
+    const std::chrono::milliseconds every(period);
+    timers[TimerKey{owner, id}] = Timer{every, Clock::now() + every, std::move(tick)};
+}
+
+void CWaylandHost::StopTimers(const void* owner)
+{
+    for (auto it = timers.begin(); it != timers.end();)
+        it = it->first.first == owner ? timers.erase(it) : std::next(it);
+}
+
+Clock::time_point CWaylandHost::NextTimer() const
+{
+    auto next = Clock::time_point::max();
+    for (const auto& [key, timer] : timers)
+        next = std::min(next, timer.due);
+    return next;
+}
+
+void CWaylandHost::FireDueTimers(Clock::time_point now)
+{
+    // A tick may start or stop timers: fire from a list taken first.
+    std::vector<TimerKey> due;
+    for (auto& [key, timer] : timers) {
+        if (timer.due <= now) {
+            timer.due = now + timer.period;
+            due.push_back(key);
+        }
+    }
+    for (const TimerKey& key : due) {
+        const auto found = timers.find(key);
+        if (found != timers.end())
+            found->second.tick();
+    }
+}
+
+WaylandEnd CWaylandHost::Run(const std::vector<CWaylandPlatform*>& platforms)
+{
+    for (;;) {
+        if (wl_display_dispatch_pending(display) < 0)
+            return WaylandEnd::ConnectionLost;
+        for (const CWaylandPlatform* platform : platforms) {
+            if (platform->Closed())
+                return WaylandEnd::SurfaceClosed;
+        }
+        FireDueTimers(Clock::now());
+        for (CWaylandPlatform* platform : platforms)
+            platform->PaintIfReady();
+
+        // Events read while painting wait in the queue, where poll cannot
+        // see them: handled first.
+        if (wl_display_prepare_read(display) != 0)
+            continue;
+        short wanted = POLLIN;
+        if (wl_display_flush(display) < 0) {
+            if (errno != EAGAIN) {
+                wl_display_cancel_read(display);
+                return WaylandEnd::ConnectionLost;
+            }
+            wanted |= POLLOUT;
+        }
+        const Clock::time_point now = Clock::now();
+        pollfd watched[2] = {{wl_display_get_fd(display), wanted, 0}, {stop.Fd(), POLLIN, 0}};
+        const int ready = poll(watched, 2, TimeoutMs(std::min(NextTimer(), now + kForever), now));
+        if (ready < 0 && errno != EINTR) {
+            wl_display_cancel_read(display);
+            return WaylandEnd::WaitFailed;
+        }
+        if (watched[1].revents != 0) {
+            wl_display_cancel_read(display);
+            return WaylandEnd::StopSignal;
+        }
+        if ((watched[0].revents & POLLIN) != 0) {
+            if (wl_display_read_events(display) < 0)
+                return WaylandEnd::ConnectionLost;
+        } else {
+            wl_display_cancel_read(display);
+            if ((watched[0].revents & (POLLHUP | POLLERR)) != 0)
+                return WaylandEnd::ConnectionLost;
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "PlatformTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CFramebuffer;
+class CShmBuffer;
+struct wl_shm;
+struct wl_surface;
+
+// Puts the back buffer's picture on a surface through shared-memory buffers:
+// two, the one the compositor has released written while it shows the
+// other. A buffer written again must catch up with the parts presented
+// through the other since, not only this frame's: those are copied too, but
+// only this frame's parts are damaged.
+class CWaylandPresenter {
+public:
+    CWaylandPresenter(wl_shm* shm, wl_surface* surface);
+    ~CWaylandPresenter();
+    CWaylandPresenter(const CWaylandPresenter&) = delete;
+    CWaylandPresenter& operator=(const CWaylandPresenter&) = delete;
+
+    // Attaches a buffer of width x height device pixels holding the back
+    // buffer's picture and damages parts of it (all when parts is null).
+    // The caller commits. False when no buffer could be had.
+    bool Present(const CFramebuffer& back, int width, int height, const std::vector<RECT>* parts);
+
+    static constexpr int kBuffers = 2;
+
+private:
+    struct Slot {
+        std::unique_ptr<CShmBuffer> buffer;
+        // Presented elsewhere since this buffer was last written.
+        std::vector<RECT> stale;
+        bool wholeStale = true;
+    };
+
+    Slot* FreeSlot(int width, int height);
+    static void Copy(const CFramebuffer& back, CShmBuffer& buffer, const RECT& rect);
+
+    wl_shm* shm;
+    wl_surface* surface;
+    std::vector<Slot> slots;
+    // A frame was dropped: the next one goes whole.
+    bool missed = false;
+};

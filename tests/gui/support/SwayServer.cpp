@@ -1,0 +1,101 @@
+// A headless sway of the test's own, ready once its socket appears in its
+// runtime directory (it picks the name itself).
+
+#include "SwayServer.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr auto kStartTimeout = std::chrono::seconds(15);
+
+std::string LogTail(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    return all.size() > 600 ? all.substr(all.size() - 600) : all;
+}
+
+// The socket in dir whose name starts with prefix, or empty while there is
+// none.
+std::string FindSocket(const std::string& dir, const std::string& prefix)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.is_socket(error))
+            return name;
+    }
+    return std::string();
+}
+
+} // namespace
+
+SwayServer::SwayServer(pid_t pid, std::string runtimeDir, std::string socket)
+    : ForkedServer(pid), runtimeDir(std::move(runtimeDir)), socket(std::move(socket))
+{
+}
+
+std::string SwayServer::IpcSocket() const
+{
+    const std::string name = FindSocket(runtimeDir, "sway-ipc.");
+    return name.empty() ? name : runtimeDir + "/" + name;
+}
+
+std::unique_ptr<SwayServer> SwayServer::Start(const std::vector<std::string>& asUser,
+                                              const std::string& home,
+                                              const std::string& runtimeDir, std::string* error)
+{
+    const std::string configPath = home + "/sway.config";
+    const std::string logPath = home + "/sway.log";
+    {
+        std::ofstream config(configPath);
+        config << "output HEADLESS-1 mode " << kWidth << "x" << kHeight << "\n";
+        if (!config) {
+            *error = "cannot write " + configPath;
+            return nullptr;
+        }
+    }
+    // The server's streams go to /dev/null: a shell between keeps its log.
+    std::vector<std::string> args = asUser;
+    args.insert(args.end(), {"sh", "-c", "exec sway -c \"$0\" 2>\"$1\"", configPath, logPath});
+    const pid_t pid = Fork(
+        args,
+        [&] {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+            setenv("WLR_BACKENDS", "headless", 1);
+            setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+            for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY", "SWAYSOCK"})
+                unsetenv(name);
+        },
+        error);
+    if (pid < 0)
+        return nullptr;
+
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string socket = FindSocket(runtimeDir, "wayland-");
+        if (!socket.empty())
+            return std::unique_ptr<SwayServer>(new SwayServer(pid, runtimeDir, socket));
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            *error = "sway ended at start (is the sway package installed?): " + LogTail(logPath);
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Stop(pid);
+    *error = "sway made no socket in time: " + LogTail(logPath);
+    return nullptr;
+}
