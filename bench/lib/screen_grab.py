@@ -4,6 +4,8 @@ compare-peers.sh and compare-screensaver.sh."""
 
 import ctypes as C
 import os
+import struct
+import zlib
 
 X = C.CDLL("libX11.so.6")
 XEXT = C.CDLL("libXext.so.6")
@@ -78,15 +80,41 @@ class ScreenGrab:
         if not attached:
             raise RuntimeError("the X server cannot attach the shared memory segment")
 
-    def coloured(self, drawable, x, y, w, h):
-        """Whether the part shows a pixel that is not grey (R, G, B not all
-        equal): grey menus and frames do not count."""
+    def pixels(self, drawable, x, y, w, h):
+        """The part's pixels, 4 bytes each (blue, green, red, unused), row by
+        row; None when it cannot be grabbed."""
         if w <= 0 or h <= 0:
-            return False
+            return None
         image = self.image.contents
         image.width, image.height, image.bytes_per_line = w, h, w * 4
         if not XEXT.XShmGetImage(self.display, drawable, self.image, x, y, 0xFFFFFFFF):
+            return None
+        return C.string_at(self.shm.addr, w * h * 4)
+
+    def coloured(self, drawable, x, y, w, h):
+        """Whether the part shows a pixel that is not grey (R, G, B not all
+        equal): grey menus and frames do not count."""
+        pixels = self.pixels(drawable, x, y, w, h)
+        if pixels is None:
             return False
-        pixels = C.string_at(self.shm.addr, w * h * 4)
         blue, green, red = pixels[0::4], pixels[1::4], pixels[2::4]
         return blue != green or green != red
+
+    def save_png(self, path, drawable, x, y, w, h):
+        """Writes the part to path as an 8-bit RGB PNG; False when it cannot
+        be grabbed."""
+        pixels = self.pixels(drawable, x, y, w, h)
+        if pixels is None:
+            return False
+        rgb = bytearray(w * h * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        rows = b"".join(b"\0" + bytes(rgb[r * w * 3:(r + 1) * w * 3]) for r in range(h))
+
+        def chunk(kind, data):
+            return (struct.pack(">I", len(data)) + kind + data
+                    + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        return True

@@ -157,17 +157,13 @@ runs, seconds, warmup, hidden = int(runs), float(seconds), float(warmup), hidden
 xvfb_pid = int(xvfb_pid)
 POLL = 0.010
 TIMEOUT = 20.0
-# A frame's parts reach the server in one burst; frames are 5 ms apart or
-# more even for the fastest peer.
-SAME_PICTURE_MS = 2
 SIZE = tuple(int(n) for n in size.split("x"))
 TICK = os.sysconf("SC_CLK_TCK")
 
-# Xlib and DAMAGE through ctypes beyond the shared grabbing: only what is
-# used here.
+# Xlib through ctypes beyond the shared grabbing and frame counting: only
+# what is used here.
+from damage_frames import DamageWatch, pictures
 from screen_grab import P, X, ScreenGrab, declare, i32, open_display, ul, vp
-
-XDAMAGE = C.CDLL("libXdamage.so.1")
 
 
 class Attributes(C.Structure):
@@ -180,30 +176,13 @@ class Attributes(C.Structure):
                 ("override_redirect", i32), ("screen", vp)]
 
 
-class Rect(C.Structure):
-    _fields_ = [("x", C.c_short), ("y", C.c_short), ("w", C.c_ushort), ("h", C.c_ushort)]
-
-
-class DamageEvent(C.Structure):
-    _fields_ = [("type", i32), ("serial", ul), ("send_event", i32), ("display", vp),
-                ("drawable", ul), ("damage", ul), ("level", i32), ("more", i32),
-                ("time", ul), ("area", Rect), ("geometry", Rect)]
-
-
-class Event(C.Union):
-    _fields_ = [("type", i32), ("damage", DamageEvent), ("pad", C.c_long * 24)]
-
-
 declare([
     (X.XFree, i32, [vp]),
     (X.XQueryTree, i32, [vp, ul, P(ul), P(ul), P(P(ul)), P(C.c_uint)]),
     (X.XGetWindowAttributes, i32, [vp, ul, P(Attributes)]),
     (X.XResizeWindow, i32, [vp, ul, C.c_uint, C.c_uint]), (X.XUnmapWindow, i32, [vp, ul]),
     (X.XInternAtom, ul, [vp, C.c_char_p, i32]),
-    (X.XChangeProperty, i32, [vp, ul, ul, ul, i32, i32, P(C.c_long), i32]),
-    (X.XPending, i32, [vp]), (X.XNextEvent, i32, [vp, P(Event)]),
-    (XDAMAGE.XDamageQueryExtension, i32, [vp, P(i32), P(i32)]),
-    (XDAMAGE.XDamageCreate, ul, [vp, ul, i32]), (XDAMAGE.XDamageDestroy, None, [vp, ul])])
+    (X.XChangeProperty, i32, [vp, ul, ul, ul, i32, i32, P(C.c_long), i32])])
 
 
 def die(message):
@@ -218,11 +197,9 @@ try:
     X.XGetWindowAttributes(display, root, C.byref(root_attributes))
     SCREEN = (root_attributes.width, root_attributes.height)
     grab = ScreenGrab(display, SCREEN[0], SCREEN[1])
+    damage_watch = DamageWatch(display)
 except RuntimeError as error:
     die(str(error))
-damage_base, damage_error = i32(), i32()
-if not XDAMAGE.XDamageQueryExtension(display, C.byref(damage_base), C.byref(damage_error)):
-    die("the X server has no DAMAGE")
 
 
 def top_levels():
@@ -291,32 +268,6 @@ def peak_mib(pid):
     return total / 1024
 
 
-def drain(rects):
-    """Adds the rectangles of the damage events waiting to rects, in order."""
-    event = Event()
-    while X.XPending(display):
-        X.XNextEvent(display, C.byref(event))
-        if event.type == damage_base.value:
-            r = event.damage.area
-            rects.append((r.x, r.y, r.w, r.h, event.damage.time))
-
-
-def pictures(rects, width):
-    """The pictures put on the window: one that starts with a strip across
-    the top of the window is whole; a rectangle right below the last one with
-    the same left edge and width is a strip of the same picture, and
-    rectangles put within SAME_PICTURE_MS of the last one are parts of it."""
-    count, last = 0, None
-    for r in rects:
-        whole = r[0] == 0 and r[1] == 0 and r[2] == width
-        strip = last and r[0] == last[0] and r[2] == last[2] and r[1] == last[1] + last[3]
-        together = last and 0 <= r[4] - last[4] <= SAME_PICTURE_MS
-        if whole or not (strip or together):
-            count += 1
-        last = r
-    return count
-
-
 def stop(process, log, window=None):
     """Ends the program and waits for its window to go: the next program may
     be given the same window ids."""
@@ -378,18 +329,18 @@ def steady(process, window):
         X.XResizeWindow(display, window, SIZE[0], SIZE[1])
         X.XSync(display, 0)
     time.sleep(warmup)
-    damage = XDAMAGE.XDamageCreate(display, window, 0)  # raw rectangles
+    damage = damage_watch.watch(window)
     X.XSync(display, 0)
-    drain([])
+    damage_watch.drain([])
     rects = []
     cpu0, x0, t0 = cpu_seconds(process.pid), cpu_seconds(xvfb_pid), time.monotonic()
     while time.monotonic() - t0 < seconds:
         time.sleep(0.02)
-        drain(rects)
+        damage_watch.drain(rects)
     cpu1, x1, t1 = cpu_seconds(process.pid), cpu_seconds(xvfb_pid), time.monotonic()
     X.XSync(display, 0)
-    drain(rects)
-    XDAMAGE.XDamageDestroy(display, damage)
+    damage_watch.drain(rects)
+    damage_watch.unwatch(damage)
     X.XSync(display, 0)
     return cpu1 - cpu0, pictures(rects, SIZE[0]), t1 - t0, x1 - x0
 

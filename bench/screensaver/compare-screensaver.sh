@@ -4,6 +4,8 @@
 # software renderer. Not a test; run by hand:
 #
 #   bench/screensaver/compare-screensaver.sh [-r RUNS] [-s SECONDS] [PROGRAM]
+#   bench/screensaver/compare-screensaver.sh --fps -o DIR [-r RUNS] [-s SECONDS]
+#                                            [-w WARMUP] [PROGRAM]
 #
 # PROGRAM defaults to build/shell/zenthar, RUNS to 5, SECONDS to 3. Two ways
 # of starting, each run of each program measured from outside:
@@ -25,6 +27,28 @@
 # ours / boing against the goals (first frame <= 1.0 x, peak memory <= 1.1 x).
 # Exits 1 when a goal is missed.
 #
+# --fps measures both programs with their frame rate overlays, PROGRAM --root
+# --fps and boing --root --fps, under the daemon at two monitor setups kept
+# up side by side: one monitor (Xvfb, 1920 x 1080 x 24), and two (Xephyr
+# +xinerama with two 1920 x 1080 screens, nested in a 3840 x 1080 Xvfb).
+# Runs are interleaved (ours and boing at one monitor, then at two, ...).
+# Each run selects the program, waits until it shows and WARMUP seconds
+# (default 3) more, then over SECONDS:
+#   frames/s       frames put on each of the daemon's windows, counted from
+#                  outside with XDamage as compare-peers.sh counts them
+#                  (bench/lib/damage_frames.py), per monitor;
+#   CPU per frame  utime + stime (/proc) of the program's processes, one per
+#                  monitor, divided by the frames on all monitors;
+#   CPU %          the same CPU time as a share of one core;
+#   Load           what our overlay showed, from the "frame rate:" lines the
+#                  view traces (zenthar.view) whenever its text changes: the
+#                  mean of those traced during SECONDS. boing's overlay can
+#                  only be seen, so at the end of SECONDS the bottom left
+#                  400 x 120 pixels of each monitor are saved as a PNG into
+#                  DIR, for either program, and their paths printed.
+# Prints each run, the medians per setup and program, and the ratios ours /
+# boing; sets no goal.
+#
 # Needs Xvfb, python3, libX11 and libXext, xscreensaver and
 # xscreensaver-gl-extra, and root or a user who can run programs as nobody
 # (setpriv) for the daemon, which refuses to run as root.
@@ -32,16 +56,23 @@ set -euo pipefail
 
 usage() {
     echo "usage: compare-screensaver.sh [-r RUNS] [-s SECONDS] [PROGRAM]" >&2
+    echo "       compare-screensaver.sh --fps -o DIR [-r RUNS] [-s SECONDS] [-w WARMUP] [PROGRAM]" >&2
     exit 2
 }
 
 runs=5
 seconds=3
 program=""
+fps=0
+out=""
+warmup=""
 while [ $# -gt 0 ]; do
     case "$1" in
     -r) [ $# -ge 2 ] || usage; runs="$2"; shift 2 ;;
     -s) [ $# -ge 2 ] || usage; seconds="$2"; shift 2 ;;
+    -w) [ $# -ge 2 ] || usage; warmup="$2"; shift 2 ;;
+    -o) [ $# -ge 2 ] || usage; out="$2"; shift 2 ;;
+    --fps) fps=1; shift ;;
     -h | --help) awk 'NR > 1 { if (!/^#/) exit; print }' "$0"; exit 0 ;;
     -*) usage ;;
     *) [ -z "$program" ] || usage; program="$1"; shift ;;
@@ -49,6 +80,14 @@ while [ $# -gt 0 ]; do
 done
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || usage
 [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
+if [ "$fps" -eq 1 ]; then
+    [ -n "$out" ] || usage
+    warmup="${warmup:-3}"
+    [[ "$warmup" =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
+else
+    # -o and -w belong to --fps alone.
+    [ -z "$out$warmup" ] || usage
+fi
 program="$(realpath "${program:-$(dirname "$0")/../../build/shell/zenthar}")"
 
 fail() {
@@ -72,8 +111,10 @@ work=$(mktemp -d)
 chmod 755 "$work"
 xvfb_pid=""
 daemon_pid=""
+# --fps: its daemons, then its nested server, then its outer servers.
+server_pids=""
 cleanup() {
-    for pid in $daemon_pid; do
+    for pid in $daemon_pid $server_pids; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -82,6 +123,283 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+if [ "$fps" -eq 1 ]; then
+    command -v Xephyr >/dev/null || fail "Xephyr is missing (Debian package xserver-xephyr)"
+    mkdir -p "$out" || fail "cannot make $out"
+    out="$(realpath "$out")"
+    mkdir -p "$work/one" "$work/two"
+    chmod 755 "$work/one" "$work/two"
+    start_private_xvfb "$work/one" 1920x1080 exact || fail "no X server for one monitor"
+    one_display="$DISPLAY"
+    server_pids="$xvfb_pid"
+    start_private_xvfb "$work/two" 3840x1080 exact || fail "no X server to hold two monitors"
+    server_pids="$xvfb_pid $server_pids"
+    xvfb_pid=""
+    exec {nested_fd}>"$work/two/nested"
+    env DISPLAY="$DISPLAY" Xephyr -noreset -nolisten tcp +xinerama \
+        -screen 1920x1080 -screen 1920x1080 -displayfd "$nested_fd" >"$work/two/xephyr.log" 2>&1 &
+    server_pids="$! $server_pids"
+    exec {nested_fd}>&-
+    for _ in $(seq 200); do
+        [ -s "$work/two/nested" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/two/nested" ] || fail "Xephyr did not start: $(tail -n 1 "$work/two/xephyr.log")"
+    two_display=":$(tr -d '\n' <"$work/two/nested")"
+    export LIBGL_ALWAYS_SOFTWARE=1
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM XSCREENSAVER_WINDOW
+
+    # A daemon per setup, each with a home of its own listing both programs
+    # with their overlays; ours traces what its overlay shows into the log.
+    start_daemon() {
+        local setup="$1" display="$2" home="$work/$1/home"
+        mkdir -p "$home"
+        cat >"$home/.xscreensaver" <<EOF
+mode: one
+selected: 0
+timeout: 0:30:00
+lock: False
+fade: False
+unfade: False
+splash: False
+programs: $program --root --fps \\n\\
+  $boing --root --fps \\n
+EOF
+        chown -R nobody:nogroup "$home"
+        setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" DISPLAY="$display" \
+            QT_LOGGING_RULES=zenthar.view.debug=true xscreensaver --no-splash \
+            >"$work/$setup/daemon.log" 2>&1 &
+        daemon_pid="$! $daemon_pid"
+        for _ in $(seq 100); do
+            setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" \
+                DISPLAY="$display" xscreensaver-command -time >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        fail "the daemon on $display did not start: $(tail -n 1 "$work/$setup/daemon.log")"
+    }
+    start_daemon one "$one_display"
+    start_daemon two "$two_display"
+
+    echo "# one monitor on $one_display, two on $two_display (Xephyr)," \
+        "$runs runs, ${seconds} s measured after ${warmup} s," \
+        "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+    PYTHONPATH="$bench_lib" python3 - "$program" "$boing" "$runs" "$seconds" "$warmup" "$out" \
+        one "$one_display" "$work/one" 1920x1080+0+0 \
+        two "$two_display" "$work/two" 1920x1080+0+0,1920x1080+1920+0 <<'PYTHON'
+import ctypes as C
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+program, boing, runs, seconds, warmup, out = sys.argv[1:7]
+runs, seconds, warmup = int(runs), float(seconds), float(warmup)
+TIMEOUT = 60.0
+CROP = (400, 120)
+TICK = os.sysconf("SC_CLK_TCK")
+READING = re.compile(r"frame rate: FPS: ([0-9.]+) Load: ([0-9.]+)%")
+
+from damage_frames import DamageWatch, pictures
+from screen_grab import P, X, ScreenGrab, declare, i32, ul, vp
+
+declare([
+    (X.XFree, i32, [vp]),
+    (X.XQueryTree, i32, [vp, ul, P(ul), P(ul), P(P(ul)), P(C.c_uint)]),
+    (X.XGetGeometry, i32, [vp, ul, P(ul), P(i32), P(i32), P(C.c_uint), P(C.c_uint), P(C.c_uint),
+                           P(C.c_uint)])])
+
+
+def die(message):
+    print("compare-screensaver: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+setups = []
+args = sys.argv[7:]
+for i in range(0, len(args), 4):
+    name, display_name, folder, monitors = args[i:i + 4]
+    display = X.XOpenDisplay(display_name.encode())
+    if not display:
+        die("cannot open " + display_name)
+    boxes = [tuple(int(n) for n in re.split("[x+]", m)) for m in monitors.split(",")]
+    size = (max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes))
+    try:
+        grab, watch = ScreenGrab(display, *size), DamageWatch(display)
+    except RuntimeError as error:
+        die("%s: %s" % (display_name, error))
+    setups.append({"name": name, "display": display, "root": X.XDefaultRootWindow(display),
+                   "home": os.path.join(folder, "home"), "env": display_name,
+                   "log": os.path.join(folder, "daemon.log"), "monitors": boxes,
+                   "grab": grab, "watch": watch})
+
+
+def command(setup, *args):
+    subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "env",
+                    "HOME=" + setup["home"], "DISPLAY=" + setup["env"], "xscreensaver-command"]
+                   + list(args), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def hack_pids(path):
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink("/proc/%s/exe" % entry) == path:
+                    found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+def cpu_seconds(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total / TICK
+
+
+def shown_on(setup, box):
+    w, h, x, y = box
+    return setup["grab"].coloured(setup["root"], x, y, w, h)
+
+
+def daemon_windows(setup):
+    """The top-level windows that cover a monitor exactly: the daemon's."""
+    display = setup["display"]
+    parent, root_out, children, count = ul(), ul(), P(ul)(), C.c_uint()
+    if not X.XQueryTree(display, setup["root"], C.byref(root_out), C.byref(parent),
+                        C.byref(children), C.byref(count)):
+        return []
+    tops = [children[i] for i in range(count.value)]
+    if children:
+        X.XFree(children)
+    found = []
+    for window in tops:
+        r, x, y = ul(), i32(), i32()
+        w, h, border, depth = C.c_uint(), C.c_uint(), C.c_uint(), C.c_uint()
+        if X.XGetGeometry(display, window, C.byref(r), C.byref(x), C.byref(y), C.byref(w),
+                          C.byref(h), C.byref(border), C.byref(depth)):
+            if (w.value, h.value, x.value, y.value) in setup["monitors"]:
+                found.append(window)
+    return found
+
+
+def run_once(setup, name, path, index, run):
+    command(setup, "-select", str(index))
+    start = time.monotonic()
+    monitors = setup["monitors"]
+    while True:
+        pids = hack_pids(path)
+        if len(pids) >= len(monitors) and all(shown_on(setup, b) for b in monitors):
+            break
+        if time.monotonic() - start > TIMEOUT:
+            die("%s showed nothing on every monitor of %s within %d s"
+                % (name, setup["name"], TIMEOUT))
+        time.sleep(0.05)
+    time.sleep(warmup)
+    display, watch = setup["display"], setup["watch"]
+    pids = hack_pids(path)
+    windows = daemon_windows(setup)
+    damages = [watch.watch(w) for w in windows]
+    X.XSync(display, 0)
+    watch.drain([])
+    log_from = os.path.getsize(setup["log"])
+    rects = []
+    cpu0, t0 = cpu_seconds(pids), time.monotonic()
+    while time.monotonic() - t0 < seconds:
+        time.sleep(0.02)
+        watch.drain(rects)
+    cpu1, t1 = cpu_seconds(pids), time.monotonic()
+    X.XSync(display, 0)
+    watch.drain(rects)
+    for damage in damages:
+        watch.unwatch(damage)
+    X.XSync(display, 0)
+    with open(setup["log"], errors="replace") as f:
+        f.seek(log_from)
+        readings = [(float(m.group(1)), float(m.group(2))) for m in READING.finditer(f.read())]
+    crops = []
+    for m, (w, h, x, y) in enumerate(monitors):
+        crop = os.path.join(out, "%s-%s-run%d-monitor%d.png" % (setup["name"], name, run, m + 1))
+        if setup["grab"].save_png(crop, setup["root"], x, y + h - CROP[1], CROP[0], CROP[1]):
+            crops.append(crop)
+    frames = 0
+    for window in windows:
+        frames += pictures([r for r in rects if r[5] == window], monitors[0][0])
+    if frames < 1:
+        die("no frames of %s seen on the daemon's windows at %s" % (name, setup["name"]))
+    command(setup, "-deactivate")
+    deadline = time.monotonic() + TIMEOUT
+    while hack_pids(path) or any(shown_on(setup, b) for b in monitors):
+        if time.monotonic() > deadline:
+            die("%s still shows at %s %d s after -deactivate" % (name, setup["name"], TIMEOUT))
+        time.sleep(0.05)
+    span, cpu = t1 - t0, cpu1 - cpu0
+    return {"fps": frames / len(monitors) / span, "cpu_frame": 1000 * cpu / frames,
+            "cpu": 100 * cpu / span, "processes": len(pids), "windows": len(windows),
+            "load": statistics.mean(r[1] for r in readings) if readings else None,
+            "overlay_fps": statistics.mean(r[0] for r in readings) if readings else None,
+            "readings": len(readings), "crops": crops}
+
+
+PROGRAMS = [("zenthar", program, 1), ("boing", boing, 2)]
+results = {}
+for run in range(1, runs + 1):
+    for setup in setups:
+        for name, path, index in PROGRAMS:
+            row = run_once(setup, name, path, index, run)
+            results.setdefault((setup["name"], name), []).append(row)
+            traced = ("overlay Load %.1f %% (FPS %.1f, mean of %d traced)"
+                      % (row["load"], row["overlay_fps"], row["readings"])
+                      if row["load"] is not None else "no overlay reading traced")
+            print("run %d %s monitor(s) %-7s %5.1f frames/s per monitor, %6.1f ms CPU/frame,"
+                  " CPU %5.1f %%, %d process(es), %d window(s), %s"
+                  % (run, setup["name"], name, row["fps"], row["cpu_frame"], row["cpu"],
+                     row["processes"], row["windows"], traced))
+            for crop in row["crops"]:
+                print("    crop " + crop)
+            sys.stdout.flush()
+
+
+def median(setup, name, key):
+    values = [r[key] for r in results[(setup, name)] if r[key] is not None]
+    return statistics.median(values) if values else None
+
+
+def shown(value, form):
+    return "-" if value is None else form % value
+
+
+print()
+print("| monitors | program | frames/s per monitor | CPU per frame (ms) | CPU (% of a core)"
+      " | overlay Load (traced) | crops of the last run |")
+print("|---|---|---|---|---|---|---|")
+for setup in setups:
+    for name, _, _ in PROGRAMS:
+        last = results[(setup["name"], name)][-1]
+        print("| %s | %s | %.1f | %.1f | %.1f | %s | %s |" % (
+            setup["name"], name, median(setup["name"], name, "fps"),
+            median(setup["name"], name, "cpu_frame"), median(setup["name"], name, "cpu"),
+            shown(median(setup["name"], name, "load"), "%.1f %%"),
+            ", ".join(os.path.basename(c) for c in last["crops"])))
+print()
+print("| monitors | frames/s ours / boing | CPU per frame ours / boing | CPU % ours / boing |")
+print("|---|---|---|---|")
+for setup in setups:
+    s = setup["name"]
+    print("| %s | %s |" % (s, " | ".join(
+        "%.2f" % (median(s, "zenthar", key) / median(s, "boing", key))
+        for key in ("fps", "cpu_frame", "cpu"))))
+PYTHON
+    exit
+fi
 
 start_private_xvfb "$work" 1280x1024 || fail "no private X server"
 export DISPLAY LIBGL_ALWAYS_SOFTWARE=1

@@ -3,6 +3,7 @@
 #include "overlay/FontLibraries.h"
 #include "overlay/MonospaceFont.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -30,21 +31,28 @@ CFrameRateOverlay::CFrameRateOverlay(std::unique_ptr<CTextRaster> raster,
     text.Show(this->raster->Draw(shown));
 }
 
-void CFrameRateOverlay::FrameBegins()
+bool CFrameRateOverlay::FrameBegins()
 {
     if (!meter.Begin())
-        return;
+        return false;
     std::string reading = FrameRateText(meter.Rate());
     if (reading == shown)
-        return;
+        return false;
     shown = std::move(reading);
     text.Show(raster->Draw(shown));
+    return true;
 }
 
-void CFrameRateOverlay::PaintBegins()
+bool CFrameRateOverlay::PaintBegins()
 {
-    if (!meter.FrameOpen())
-        FrameBegins();
+    return !meter.FrameOpen() && FrameBegins();
+}
+
+std::string CFrameRateOverlay::Reading() const
+{
+    std::string line = shown;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
 }
 
 void CFrameRateOverlay::FrameEnds()

@@ -24,16 +24,18 @@ public:
     CFrameRateOverlay(std::unique_ptr<CTextRaster> raster, CFrameRateMeter::Clock clock);
 
     // A frame's work begins with the timer's tick: any frame begun before
-    // that was never painted.
-    void FrameBegins();
+    // that was never painted. True when the reading shown changes with it.
+    bool FrameBegins();
     // A paint that no tick began begins a frame of its own.
-    void PaintBegins();
+    bool PaintBegins();
     void FrameEnds();
 
     ScreenBox Box(const ScreenBox& window) const { return text.Box(window); }
     ScreenRegion Stale(const ScreenBox& window) const { return text.Stale(window); }
     void Draw(const ScreenBox& window) { text.Draw(window); }
     void ContextLost() { text.ContextLost(); }
+    // The reading shown, on one line: for the view's trace.
+    std::string Reading() const;
 
 private:
     std::unique_ptr<CTextRaster> raster;

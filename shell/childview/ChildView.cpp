@@ -147,8 +147,8 @@ void CChildView::OnPaint()
 {
     CPlatform& platform = Platform();
     PLATFORM_TRACE(platform, "OnPaint\r\n");
-    if (m_pFrameRate)
-        m_pFrameRate->PaintBegins();
+    if (m_pFrameRate && m_pFrameRate->PaintBegins())
+        TraceFrameRate();
     CPaintDC dc(this);
 
     HPALETTE hOldPalette = nullptr;
@@ -221,6 +221,13 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
     m_next = m_nextRegion.Find(*m_pScene);
 }
 
+// Once a second at most: what the overlay shows can be read from the trace
+// where the picture cannot be.
+void CChildView::TraceFrameRate()
+{
+    PLATFORM_TRACE(Platform(), "frame rate: %s\r\n", m_pFrameRate->Reading().c_str());
+}
+
 void CChildView::ForgetFrames()
 {
     m_frameArea.Forget();
@@ -241,8 +248,8 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
     // Only our own timer redraws; anything else is dropped, not passed on.
     if (nIDEvent != m_nTimerID)
         return;
-    if (m_pFrameRate)
-        m_pFrameRate->FrameBegins();
+    if (m_pFrameRate && m_pFrameRate->FrameBegins())
+        TraceFrameRate();
     // With nothing on screen to change, the whole window is asked for: the
     // scene must still step in a paint, and an empty part may ask for none.
     // A minimised window gets no paint: nothing to work out for it.

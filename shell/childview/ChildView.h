@@ -53,6 +53,7 @@ private:
     void RenderAndSwap(CPaintDC& dc);
     // Nothing drawn is known any more: the next frame is whole.
     void ForgetFrames();
+    void TraceFrameRate();
     // Where a frame whose scene draws into scene draws: with the frame rate's
     // text, where that changed, old and new.
     ScreenRegion FrameRegion(const ScreenRegion& scene) const;
