@@ -15,20 +15,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr std::chrono::milliseconds kForever{std::chrono::hours(24 * 365)};
-
-// Rounded up, so that a wake-up never comes before the tick is due and spins.
-int TimeoutMs(Clock::time_point next, Clock::time_point now)
-{
-    if (next >= now + kForever)
-        return -1;
-    if (next <= now)
-        return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
-}
-
 void Global(void* data, wl_registry*, std::uint32_t name, const char* interface,
             std::uint32_t version)
 {
@@ -60,7 +46,7 @@ CWaylandHost::CWaylandHost() = default;
 
 CWaylandHost::~CWaylandHost()
 {
-    timers.clear();
+    timers.Clear();
     outputs.clear();
     if (layerShell != nullptr) {
         if (zwlr_layer_shell_v1_get_version(layerShell) >=
@@ -143,39 +129,12 @@ std::string CWaylandHost::ConnectionError() const
 void CWaylandHost::StartTimer(const void* owner, std::uintptr_t id, unsigned period,
                               std::function<void()> tick)
 {
-    const std::chrono::milliseconds every(period);
-    timers[TimerKey{owner, id}] = Timer{every, Clock::now() + every, std::move(tick)};
+    timers.Start(owner, id, period, std::move(tick));
 }
 
 void CWaylandHost::StopTimers(const void* owner)
 {
-    for (auto it = timers.begin(); it != timers.end();)
-        it = it->first.first == owner ? timers.erase(it) : std::next(it);
-}
-
-Clock::time_point CWaylandHost::NextTimer() const
-{
-    auto next = Clock::time_point::max();
-    for (const auto& [key, timer] : timers)
-        next = std::min(next, timer.due);
-    return next;
-}
-
-void CWaylandHost::FireDueTimers(Clock::time_point now)
-{
-    // A tick may start or stop timers: fire from a list taken first.
-    std::vector<TimerKey> due;
-    for (auto& [key, timer] : timers) {
-        if (timer.due <= now) {
-            timer.due = now + timer.period;
-            due.push_back(key);
-        }
-    }
-    for (const TimerKey& key : due) {
-        const auto found = timers.find(key);
-        if (found != timers.end())
-            found->second.tick();
-    }
+    timers.Stop(owner);
 }
 
 WaylandEnd CWaylandHost::Run(const std::vector<CWaylandPlatform*>& platforms)
@@ -187,7 +146,7 @@ WaylandEnd CWaylandHost::Run(const std::vector<CWaylandPlatform*>& platforms)
             if (platform->Closed())
                 return WaylandEnd::SurfaceClosed;
         }
-        FireDueTimers(Clock::now());
+        timers.FireDue(CHostTimers::Clock::now());
         for (CWaylandPlatform* platform : platforms)
             platform->PaintIfReady();
 
@@ -203,9 +162,9 @@ WaylandEnd CWaylandHost::Run(const std::vector<CWaylandPlatform*>& platforms)
             }
             wanted |= POLLOUT;
         }
-        const Clock::time_point now = Clock::now();
         pollfd watched[2] = {{wl_display_get_fd(display), wanted, 0}, {stop.Fd(), POLLIN, 0}};
-        const int ready = poll(watched, 2, TimeoutMs(std::min(NextTimer(), now + kForever), now));
+        const int ready =
+            poll(watched, 2, timers.PollTimeout(CHostTimers::Clock::now(), CHostTimers::kForever));
         if (ready < 0 && errno != EINTR) {
             wl_display_cancel_read(display);
             return WaylandEnd::WaitFailed;

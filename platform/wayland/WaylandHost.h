@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostTimers.h"
 #include "StopSignalPipe.h"
 
 #include <chrono>
@@ -63,17 +64,6 @@ public:
     void Announced(std::uint32_t name, const char* interface, std::uint32_t version);
 
 private:
-    using Clock = std::chrono::steady_clock;
-    using TimerKey = std::pair<const void*, std::uintptr_t>;
-    struct Timer {
-        std::chrono::milliseconds period;
-        Clock::time_point due;
-        std::function<void()> tick;
-    };
-
-    Clock::time_point NextTimer() const;
-    void FireDueTimers(Clock::time_point now);
-
     CStopSignalPipe stop;
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
@@ -81,5 +71,5 @@ private:
     wl_shm* shm = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
     std::vector<std::unique_ptr<CWaylandOutput>> outputs;
-    std::map<TimerKey, Timer> timers;
+    CHostTimers timers;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostTimers.h"
 #include "StopSignalPipe.h"
 
 #include <chrono>
@@ -48,21 +49,8 @@ public:
     // while the loop would go on.
     std::optional<HostEnd> Turn(CX11Platform& platform, std::chrono::milliseconds longest);
 
-    // A wait with no end but an event.
-    static constexpr std::chrono::milliseconds kForever{std::chrono::hours(24 * 365)};
-
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Timer {
-        std::chrono::milliseconds period;
-        Clock::time_point due;
-        std::function<void()> tick;
-    };
-
-    Clock::time_point NextTimer() const;
-    void FireDueTimers(Clock::time_point now);
-
     CStopSignalPipe stop;
     _XDisplay* display = nullptr;
-    std::map<std::uintptr_t, Timer> timers;
+    CHostTimers timers;
 };
