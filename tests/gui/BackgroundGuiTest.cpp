@@ -194,7 +194,14 @@ TEST_P(SwayStopGuiTest, SceneOnTheOutputUntilAStopSignalEndsItWithStatusZero)
 // White text in the bottom left corner of the output, as in the other modes.
 TEST_F(SwayBackgroundGuiTest, FpsShowsTheFrameRateInTheBottomLeftCorner)
 {
-    const std::unique_ptr<ChildProcess> zenthar = Run({program, "--background", "--fps"});
+    // The tests' own fonts configuration, as every other program under test
+    // gets: Debian's rules make fontconfig leak, which the sanitizer build
+    // would report. In the folder, where the compositor's user can read it.
+    const std::string fonts = home + "/fonts.conf";
+    std::filesystem::copy_file(ZENTHAR_TEST_FONTS_CONF, fonts);
+    chmod(fonts.c_str(), 0644);
+    const std::unique_ptr<ChildProcess> zenthar =
+        Run({"env", "FONTCONFIG_FILE=" + fonts, program, "--background", "--fps"});
     ASSERT_NE(zenthar, nullptr);
     EXPECT_TRUE(SphereShown(30s)) << zenthar->Stderr();
     const auto whiteInCorner = [](const ScreenImage& image) {
