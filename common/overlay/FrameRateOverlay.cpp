@@ -1,24 +1,11 @@
 #include "overlay/FrameRateOverlay.h"
 
-#include "overlay/FontLibraries.h"
-#include "overlay/MonospaceFont.h"
-
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 std::unique_ptr<CFrameRateOverlay> CFrameRateOverlay::Open(std::string* error)
 {
-    const FontLibraries* fonts = LoadFontLibraries(error);
-    if (fonts == nullptr)
-        return nullptr;
-    const std::optional<FontFile> font = FindBoldMonospace(*fonts);
-    if (!font) {
-        *error = "--fps needs a monospace font, and fontconfig finds none";
-        return nullptr;
-    }
-    std::unique_ptr<CTextRaster> raster =
-        CTextRaster::Open(*fonts, font->path, font->index, kPixels, error);
+    std::unique_ptr<CTextRaster> raster = CTextRaster::OpenBoldMonospace(kPixels, error);
     if (!raster)
         return nullptr;
     return std::make_unique<CFrameRateOverlay>(std::move(raster), &SteadySeconds);

@@ -2,10 +2,12 @@
 
 #include "cgl/GLTexImage.h"
 #include "overlay/FontLibraries.h"
+#include "overlay/MonospaceFont.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 namespace {
 
@@ -160,4 +162,17 @@ TextImage CTextRaster::Draw(const std::string& text) const
         }
     }
     return image;
+}
+
+std::unique_ptr<CTextRaster> CTextRaster::OpenBoldMonospace(int pixels, std::string* error)
+{
+    const FontLibraries* fonts = LoadFontLibraries(error);
+    if (fonts == nullptr)
+        return nullptr;
+    const std::optional<FontFile> font = FindBoldMonospace(*fonts);
+    if (!font) {
+        *error = "--fps needs a monospace font, and fontconfig finds none";
+        return nullptr;
+    }
+    return Open(*fonts, font->path, font->index, pixels, error);
 }

@@ -31,6 +31,9 @@ public:
     // Null, with the cause in *error, when FreeType cannot open the face.
     static std::unique_ptr<CTextRaster> Open(const FontLibraries& fonts, const std::string& path,
                                              int index, int pixels, std::string* error);
+    // The system's bold monospace font, as fontconfig finds it, through the
+    // font libraries loaded now; null with the cause in *error.
+    static std::unique_ptr<CTextRaster> OpenBoldMonospace(int pixels, std::string* error);
     ~CTextRaster();
     CTextRaster(const CTextRaster&) = delete;
     CTextRaster& operator=(const CTextRaster&) = delete;

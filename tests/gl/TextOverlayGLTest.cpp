@@ -7,9 +7,9 @@
 
 #include "GLTestContext.h"
 #include "NamedCase.h"
-#include "TestFont.h"
 #include "cgl/GL.h"
 #include "overlay/TextOverlay.h"
+#include "overlay/TextRaster.h"
 
 #include <array>
 #include <cstdlib>
@@ -102,7 +102,7 @@ protected:
     static void SetUpTestSuite()
     {
         GLTest::SetUpTestSuite();
-        raster = OpenTestFont(12, &error);
+        raster = CTextRaster::OpenBoldMonospace(12, &error);
     }
     static void TearDownTestSuite()
     {

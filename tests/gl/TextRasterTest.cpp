@@ -3,8 +3,8 @@
 // buffer whose sides are powers of two and that holds nothing beyond the
 // text's extent; lines stack downwards from the top left.
 
+#include "overlay/TextRaster.h"
 #include "NamedCase.h"
-#include "TestFont.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct TextCase : NamedCase {
 
 class TextRasterTest : public ::testing::TestWithParam<TextCase> {
 protected:
-    static void SetUpTestSuite() { raster = OpenTestFont(14, &error); }
+    static void SetUpTestSuite() { raster = CTextRaster::OpenBoldMonospace(14, &error); }
     static void TearDownTestSuite() { raster.reset(); }
     void SetUp() override { ASSERT_NE(raster, nullptr) << error; }
 

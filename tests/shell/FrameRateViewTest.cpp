@@ -11,10 +11,10 @@
 #include "ChildView.h"
 #include "FakePlatform.h"
 #include "OffscreenContext.h"
-#include "TestFont.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneProjection.h"
 #include "overlay/FrameRateOverlay.h"
+#include "overlay/TextRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ protected:
     static std::unique_ptr<CFrameRateOverlay> Overlay()
     {
         std::string fault;
-        std::unique_ptr<CTextRaster> raster = OpenTestFont(CFrameRateOverlay::kPixels, &fault);
+        std::unique_ptr<CTextRaster> raster =
+            CTextRaster::OpenBoldMonospace(CFrameRateOverlay::kPixels, &fault);
         EXPECT_NE(raster, nullptr) << fault;
         if (!raster)
             return nullptr;
