@@ -202,6 +202,7 @@ TICK = os.sysconf("SC_CLK_TCK")
 READING = re.compile(r"frame rate: FPS: ([0-9.]+) Load: ([0-9.]+)%")
 
 from damage_frames import DamageWatch, pictures
+from hack_processes import hack_pids
 from screen_grab import P, X, ScreenGrab, declare, i32, ul, vp
 
 declare([
@@ -239,18 +240,6 @@ def command(setup, *args):
     subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "env",
                     "HOME=" + setup["home"], "DISPLAY=" + setup["env"], "xscreensaver-command"]
                    + list(args), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-
-
-def hack_pids(path):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                if os.readlink("/proc/%s/exe" % entry) == path:
-                    found.append(int(entry))
-            except OSError:
-                pass
-    return found
 
 
 def cpu_seconds(pids):
@@ -448,6 +437,7 @@ POLL = 0.005
 TIMEOUT = 60.0
 SIZE = (640, 480)
 
+from hack_processes import hack_pids
 from screen_grab import X, ScreenGrab, declare, i32, open_display, ul, vp
 
 declare([
@@ -521,18 +511,6 @@ def command(*args):
     subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "env",
                     "HOME=" + home, "xscreensaver-command"] + list(args),
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-
-
-def hack_pids(path):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                if os.readlink("/proc/%s/exe" % entry) == path:
-                    found.append(int(entry))
-            except OSError:
-                pass
-    return found
 
 
 TICK = os.sysconf("SC_CLK_TCK")
