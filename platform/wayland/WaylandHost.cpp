@@ -2,7 +2,13 @@
 
 #include "WaylandOutput.h"
 #include "WaylandPlatform.h"
+#include "WaylandSeat.h"
+#include "WaylandSurfaceOwner.h"
+#include "WaylandTrace.h"
+#include "fractional-scale-client-protocol.h"
 #include "layer-shell-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "xdg-output-client-protocol.h"
 
 #include <wayland-client.h>
 
@@ -21,7 +27,10 @@ void Global(void* data, wl_registry*, std::uint32_t name, const char* interface,
     static_cast<CWaylandHost*>(data)->Announced(name, interface, version);
 }
 
-void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
+void GlobalRemove(void* data, wl_registry*, std::uint32_t name)
+{
+    static_cast<CWaylandHost*>(data)->Withdrawn(name);
+}
 
 const wl_registry_listener kRegistry = {Global, GlobalRemove};
 
@@ -47,6 +56,8 @@ CWaylandHost::CWaylandHost() = default;
 CWaylandHost::~CWaylandHost()
 {
     timers.Clear();
+    seats.clear();
+    leaving.clear();
     outputs.clear();
     if (layerShell != nullptr) {
         if (zwlr_layer_shell_v1_get_version(layerShell) >=
@@ -55,6 +66,12 @@ CWaylandHost::~CWaylandHost()
         else
             wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell));
     }
+    if (xdgOutputs != nullptr)
+        zxdg_output_manager_v1_destroy(xdgOutputs);
+    if (fractionalScales != nullptr)
+        wp_fractional_scale_manager_v1_destroy(fractionalScales);
+    if (viewporter != nullptr)
+        wp_viewporter_destroy(viewporter);
     if (shm != nullptr)
         wl_shm_destroy(shm);
     if (compositor != nullptr)
@@ -65,10 +82,11 @@ CWaylandHost::~CWaylandHost()
         wl_display_disconnect(display);
 }
 
-bool CWaylandHost::Open(std::string* cause)
+bool CWaylandHost::Open(const std::string& mode, bool watch, std::string* cause)
 {
+    watchInput = watch;
     if (std::getenv("WAYLAND_SOCKET") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        *cause = "background mode needs a Wayland compositor: WAYLAND_DISPLAY is not set";
+        *cause = mode + " needs a Wayland compositor: WAYLAND_DISPLAY is not set";
         return false;
     }
     display = wl_display_connect(nullptr);
@@ -80,7 +98,15 @@ bool CWaylandHost::Open(std::string* cause)
     wl_registry_add_listener(registry, &kRegistry, this);
     // The first answer brings the globals, the second what the outputs
     // bound then say about themselves.
-    if (!Roundtrip() || !Roundtrip()) {
+    if (!Roundtrip()) {
+        *cause = "the Wayland connection failed: " + ConnectionError();
+        return false;
+    }
+    globalsKnown = true;
+    for (const auto& [name, version] : unboundOutputs)
+        BindOutput(name, version);
+    unboundOutputs.clear();
+    if (!Roundtrip()) {
         *cause = "the Wayland connection failed: " + ConnectionError();
         return false;
     }
@@ -88,7 +114,22 @@ bool CWaylandHost::Open(std::string* cause)
         *cause = "the Wayland compositor offers no wl_compositor (version 4) or no wl_shm";
         return false;
     }
+    // The program makes its first surfaces on these itself.
+    for (const std::unique_ptr<CWaylandOutput>& output : outputs) {
+        if (output->Ready())
+            told.push_back(output->GlobalName());
+    }
     return true;
+}
+
+wp_fractional_scale_manager_v1* CWaylandHost::FractionalScales() const
+{
+    return viewporter != nullptr ? fractionalScales : nullptr;
+}
+
+wp_viewporter* CWaylandHost::Viewporter() const
+{
+    return fractionalScales != nullptr ? viewporter : nullptr;
 }
 
 void CWaylandHost::Announced(std::uint32_t name, const char* interface, std::uint32_t version)
@@ -102,9 +143,44 @@ void CWaylandHost::Announced(std::uint32_t name, const char* interface, std::uin
     else if (what == zwlr_layer_shell_v1_interface.name)
         layerShell =
             Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 3);
+    // Version 2 brings the output's name.
+    else if (what == zxdg_output_manager_v1_interface.name && version >= 2)
+        xdgOutputs = Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface,
+                                                  version, 3);
+    else if (what == wp_fractional_scale_manager_v1_interface.name)
+        fractionalScales = Bind<wp_fractional_scale_manager_v1>(
+            registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    else if (what == wp_viewporter_interface.name)
+        viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    else if (what == wl_seat_interface.name && watchInput)
+        seats.push_back(std::make_unique<CWaylandSeat>(
+            Bind<wl_seat>(registry, name, &wl_seat_interface, version, 4)));
+    else if (what == wl_output_interface.name && globalsKnown)
+        BindOutput(name, version);
     else if (what == wl_output_interface.name)
-        outputs.push_back(std::make_unique<CWaylandOutput>(
-            Bind<wl_output>(registry, name, &wl_output_interface, version, 4), name));
+        unboundOutputs.emplace_back(name, version);
+}
+
+void CWaylandHost::BindOutput(std::uint32_t name, std::uint32_t version)
+{
+    outputs.push_back(std::make_unique<CWaylandOutput>(
+        display, Bind<wl_output>(registry, name, &wl_output_interface, version, 4), name,
+        xdgOutputs));
+}
+
+void CWaylandHost::Withdrawn(std::uint32_t name)
+{
+    unboundOutputs.erase(std::remove_if(unboundOutputs.begin(), unboundOutputs.end(),
+                                        [&](const auto& output) { return output.first == name; }),
+                         unboundOutputs.end());
+    const auto gone = std::find_if(outputs.begin(), outputs.end(), [&](const auto& output) {
+        return output->GlobalName() == name;
+    });
+    if (gone == outputs.end())
+        return;
+    // Surfaces on it still name it: it goes once they have.
+    leaving.push_back(std::move(*gone));
+    outputs.erase(gone);
 }
 
 bool CWaylandHost::Roundtrip()
@@ -137,15 +213,62 @@ void CWaylandHost::StopTimers(const void* owner)
     timers.Stop(owner);
 }
 
-WaylandEnd CWaylandHost::Run(const std::vector<CWaylandPlatform*>& platforms)
+void CWaylandHost::Join(CWaylandPlatform* platform)
+{
+    platforms.push_back(platform);
+}
+
+void CWaylandHost::Leave(CWaylandPlatform* platform)
+{
+    platforms.erase(std::remove(platforms.begin(), platforms.end(), platform), platforms.end());
+}
+
+bool CWaylandHost::Touched() const
+{
+    return std::any_of(seats.begin(), seats.end(),
+                       [](const std::unique_ptr<CWaylandSeat>& seat) { return seat->Touched(); });
+}
+
+void CWaylandHost::Settle(CWaylandSurfaceOwner& owner)
+{
+    // Copies: the owner's answers make and destroy platforms.
+    for (CWaylandPlatform* platform : std::vector<CWaylandPlatform*>(platforms)) {
+        if (platform->Closed())
+            owner.SurfaceClosed(*platform);
+    }
+    while (!leaving.empty()) {
+        std::unique_ptr<CWaylandOutput> output = std::move(leaving.back());
+        leaving.pop_back();
+        told.erase(std::remove(told.begin(), told.end(), output->GlobalName()), told.end());
+        WaylandTrace().Line(output->Name() + ": output gone");
+        owner.OutputGone(*output);
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        CWaylandOutput& output = *outputs[i];
+        if (!output.Ready())
+            continue;
+        if (std::find(told.begin(), told.end(), output.GlobalName()) == told.end()) {
+            told.push_back(output.GlobalName());
+            output.TakeChange();
+            WaylandTrace().Line(output.Name() + ": new output");
+            owner.OutputReady(output);
+        } else if (output.TakeChange()) {
+            for (CWaylandPlatform* platform : platforms) {
+                if (&platform->Output() == &output)
+                    platform->OutputChanged();
+            }
+        }
+    }
+}
+
+WaylandEnd CWaylandHost::Run(CWaylandSurfaceOwner& owner)
 {
     for (;;) {
         if (wl_display_dispatch_pending(display) < 0)
             return WaylandEnd::ConnectionLost;
-        for (const CWaylandPlatform* platform : platforms) {
-            if (platform->Closed())
-                return WaylandEnd::SurfaceClosed;
-        }
+        if (Touched())
+            return WaylandEnd::Touched;
+        Settle(owner);
         timers.FireDue(CHostTimers::Clock::now());
         for (CWaylandPlatform* platform : platforms)
             platform->PaintIfReady();

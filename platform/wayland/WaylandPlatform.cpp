@@ -3,9 +3,14 @@
 #include "WaylandHost.h"
 #include "WaylandOutput.h"
 #include "WaylandPresenter.h"
+#include "WaylandTrace.h"
+#include "fractional-scale-client-protocol.h"
 #include "layer-shell-client-protocol.h"
+#include "viewporter-client-protocol.h"
 
 #include <wayland-client.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -32,19 +37,45 @@ void Done(void* data, wl_callback*, std::uint32_t)
 
 const wl_callback_listener kFrameListener = {Done};
 
+void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale120)
+{
+    static_cast<CWaylandPlatform*>(data)->PreferredScale(scale120);
+}
+
+const wp_fractional_scale_v1_listener kFractionalListener = {PreferredScale};
+
+const char* LayerName(WaylandLayer layer)
+{
+    return layer == WaylandLayer::Overlay ? "overlay" : "background";
+}
+
+std::string ScaleText(std::uint32_t scale120)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", scale120 / 120.0);
+    return text;
+}
+
 } // namespace
 
-CWaylandPlatform::CWaylandPlatform(CWaylandHost& host, const CWaylandOutput& output)
-    : host(host), output(output)
+CWaylandPlatform::CWaylandPlatform(CWaylandHost& host, const CWaylandOutput& output,
+                                   WaylandLayer layer)
+    : host(host), output(output), stacking(layer)
 {
+    host.Join(this);
 }
 
 CWaylandPlatform::~CWaylandPlatform()
 {
+    host.Leave(this);
     DestroyWindowHandle();
     if (frame != nullptr)
         wl_callback_destroy(frame);
     presenter.reset();
+    if (viewport != nullptr)
+        wp_viewport_destroy(viewport);
+    if (fractionalScale != nullptr)
+        wp_fractional_scale_v1_destroy(fractionalScale);
     if (layer != nullptr)
         zwlr_layer_surface_v1_destroy(layer);
     if (surface != nullptr)
@@ -54,22 +85,32 @@ CWaylandPlatform::~CWaylandPlatform()
 
 std::string CWaylandPlatform::Attach()
 {
-    scale = output.Scale();
+    scale120 = static_cast<std::uint32_t>(output.Scale()) * 120;
     surface = wl_compositor_create_surface(host.Compositor());
     presenter = std::make_unique<CWaylandPresenter>(host.Shm(), surface);
-    wl_surface_set_buffer_scale(surface, scale);
+    if (host.FractionalScales() != nullptr) {
+        fractionalScale =
+            wp_fractional_scale_manager_v1_get_fractional_scale(host.FractionalScales(), surface);
+        wp_fractional_scale_v1_add_listener(fractionalScale, &kFractionalListener, this);
+        viewport = wp_viewporter_get_viewport(host.Viewporter(), surface);
+    }
     layer = zwlr_layer_shell_v1_get_layer_surface(host.LayerShell(), surface, output.Handle(),
-                                                  ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND, "zenthar");
+                                                  stacking == WaylandLayer::Overlay
+                                                      ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
+                                                      : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+                                                  "zenthar");
     zwlr_layer_surface_v1_add_listener(layer, &kLayerListener, this);
     zwlr_layer_surface_v1_set_anchor(
         layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-    // Size 0 x 0: the whole output, as the anchors stretch it. Under panels
-    // too: a background has no reason to leave room for them.
+    // Size 0 x 0: the whole output, as the anchors stretch it. Under (or
+    // over) panels too: the scene has no reason to leave room for them.
     zwlr_layer_surface_v1_set_size(layer, 0, 0);
     zwlr_layer_surface_v1_set_exclusive_zone(layer, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
-        layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+        layer, stacking == WaylandLayer::Overlay
+                   ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                   : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     // The first commit, with no buffer, asks for the first configure.
     wl_surface_commit(surface);
     for (int i = 0; i < kConfigureRoundtrips && !configured && !closed; ++i) {
@@ -77,9 +118,11 @@ std::string CWaylandPlatform::Attach()
             return "the Wayland connection failed: " + host.ConnectionError();
     }
     if (closed)
-        return "the compositor closed the background surface on " + output.Name();
+        return std::string("the compositor closed the ") + LayerName(stacking) + " surface on " +
+               output.Name();
     if (!configured)
-        return "the compositor gave the background surface on " + output.Name() + " no size";
+        return std::string("the compositor gave the ") + LayerName(stacking) + " surface on " +
+               output.Name() + " no size";
     return std::string();
 }
 
@@ -88,26 +131,64 @@ void CWaylandPlatform::Show()
     WindowOpened();
 }
 
-void CWaylandPlatform::Configure(std::uint32_t serial, std::uint32_t surfaceWidth,
-                                 std::uint32_t surfaceHeight)
+void CWaylandPlatform::Configure(std::uint32_t serial, std::uint32_t newWidth,
+                                 std::uint32_t newHeight)
 {
     zwlr_layer_surface_v1_ack_configure(layer, serial);
-    const int newWidth = static_cast<int>(surfaceWidth) * scale;
-    const int newHeight = static_cast<int>(surfaceHeight) * scale;
+    surfaceWidth = static_cast<int>(newWidth);
+    surfaceHeight = static_cast<int>(newHeight);
+    Resize();
+}
+
+void CWaylandPlatform::Resize()
+{
+    // Rounded as the fractional scale asks: half a pixel up.
+    const auto device = [&](int units) {
+        return static_cast<int>((static_cast<std::uint64_t>(units) * scale120 + 60) / 120);
+    };
+    const int newWidth = device(surfaceWidth);
+    const int newHeight = device(surfaceHeight);
     const bool first = !configured;
-    configured = newWidth > 0 && newHeight > 0;
-    if (!configured || (newWidth == width && newHeight == height))
+    configured = configured || (newWidth > 0 && newHeight > 0);
+    if (newWidth <= 0 || newHeight <= 0 || (newWidth == width && newHeight == height))
         return;
     width = newWidth;
     height = newHeight;
+    WaylandTrace().Line(output.Name() + ": configured " + std::to_string(width) + "x" +
+                        std::to_string(height) + " at scale " + ScaleText(scale120));
     if (!first)
         WindowResized();
+}
+
+void CWaylandPlatform::PreferredScale(std::uint32_t newScale120)
+{
+    fractional = true;
+    if (newScale120 == 0 || newScale120 == scale120)
+        return;
+    scale120 = newScale120;
+    Resize();
+}
+
+void CWaylandPlatform::OutputChanged()
+{
+    const auto newScale120 = static_cast<std::uint32_t>(output.Scale()) * 120;
+    if (fractional || newScale120 == scale120)
+        return;
+    scale120 = newScale120;
+    Resize();
+}
+
+void CWaylandPlatform::Close()
+{
+    closed = true;
+    WaylandTrace().Line(output.Name() + ": " + LayerName(stacking) + " surface closed");
 }
 
 void CWaylandPlatform::FrameDone()
 {
     wl_callback_destroy(frame);
     frame = nullptr;
+    WaylandTrace().Line(output.Name() + ": frame shown");
 }
 
 void CWaylandPlatform::PaintIfReady()
@@ -144,6 +225,19 @@ void CWaylandPlatform::Present(const CFramebuffer& back, const std::vector<RECT>
 {
     if (!presenter->Present(back, width, height, parts))
         return;
+    // With the buffer of the new size, never before it: a buffer whose size
+    // the scale does not divide is a protocol error.
+    const int newBufferScale = fractional ? 1 : static_cast<int>(scale120 / 120);
+    if (newBufferScale != bufferScale) {
+        wl_surface_set_buffer_scale(surface, newBufferScale);
+        bufferScale = newBufferScale;
+    }
+    if (viewport != nullptr && fractional &&
+        (viewportWidth != surfaceWidth || viewportHeight != surfaceHeight)) {
+        wp_viewport_set_destination(viewport, surfaceWidth, surfaceHeight);
+        viewportWidth = surfaceWidth;
+        viewportHeight = surfaceHeight;
+    }
     frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &kFrameListener, this);
     wl_surface_commit(surface);

@@ -11,18 +11,32 @@ class CWaylandOutput;
 class CWaylandPresenter;
 struct wl_callback;
 struct wl_surface;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 struct zwlr_layer_surface_v1;
 
+// Where on the stack a layer surface goes.
+enum class WaylandLayer {
+    // Under every window, taking no keys.
+    Background,
+    // Over everything, panels and full-screen windows too, with the keys.
+    Overlay,
+};
+
 // CPlatform on a Wayland compositor with the layer shell, for background
-// mode: the view's window is a surface on the background layer of one
-// output, anchored to all its edges, under every window and taking no keys.
-// Its size comes from the compositor's configure, drawn at device pixels
-// (the output's scale); finished frames go through CWaylandPresenter, and a
-// new one only once the compositor has asked for it (the frame callback).
+// and overlay mode: the view's window is a layer surface on one output,
+// anchored to all its edges. Its size comes from the compositor's
+// configure, drawn at device pixels: the surface's fractional scale where
+// the compositor has one, else the output's integer scale. Finished frames
+// go through CWaylandPresenter, and a new one only once the compositor has
+// shown the last (the frame callback), so an output that is off or covered
+// costs nothing. Joins the host's loop for its lifetime.
 class CWaylandPlatform : public CQueuedPaintPlatform {
 public:
-    CWaylandPlatform(CWaylandHost& host, const CWaylandOutput& output);
+    CWaylandPlatform(CWaylandHost& host, const CWaylandOutput& output, WaylandLayer layer);
     ~CWaylandPlatform() override;
+
+    const CWaylandOutput& Output() const { return output; }
 
     // Makes the surface and waits for its first size. Empty when it can be
     // drawn into, else the cause.
@@ -37,8 +51,12 @@ public:
 
     // The surface's events.
     void Configure(std::uint32_t serial, std::uint32_t surfaceWidth, std::uint32_t surfaceHeight);
-    void Close() { closed = true; }
+    void Close();
     void FrameDone();
+    // The fractional scale's event, in 120ths.
+    void PreferredScale(std::uint32_t scale120);
+    // The host's word that the output's scale changed.
+    void OutputChanged();
 
 protected:
     bool OpenWindow(const WNDCLASSDESC& wndClass, const CREATESTRUCT& cs) override;
@@ -50,11 +68,27 @@ protected:
     void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
 
 private:
+    // Device pixels from the surface's size and the scale in force; a
+    // resize when they changed after the first configure.
+    void Resize();
+
     CWaylandHost& host;
     const CWaylandOutput& output;
-    int scale = 1;
+    const WaylandLayer stacking;
+    // Device pixels per surface unit, in 120ths.
+    std::uint32_t scale120 = 120;
+    // The output's integer scale is ignored once this has spoken.
+    bool fractional = false;
+    // As the last commit put them.
+    int bufferScale = 1;
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
+    wp_fractional_scale_v1* fractionalScale = nullptr;
+    wp_viewport* viewport = nullptr;
     // The frame callback of the frame last committed, until it comes.
     wl_callback* frame = nullptr;
     std::unique_ptr<CWaylandPresenter> presenter;

@@ -7,6 +7,8 @@
 #include "WaylandHost.h"
 #include "WaylandOutput.h"
 #include "WaylandPlatform.h"
+#include "WaylandSurfaceOwner.h"
+#include "WaylandTrace.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
 #include "overlay/FrameRateOverlay.h"
@@ -15,7 +17,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,60 +33,148 @@ int Fault(const std::string& cause)
     return 1;
 }
 
-// One output's surface and the scene in it.
+// One output's surface and the scene in it; the view goes first.
 struct OutputScene {
     std::unique_ptr<CWaylandPlatform> platform;
     std::unique_ptr<CChildView> view;
+
+    ~OutputScene()
+    {
+        if (view)
+            view->DestroyWindow();
+        view.reset();
+    }
 };
 
-// Everything that needs the connection, and closes nothing of it.
-int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
+// The outputs asked for: the one a lock screen's plug-in host names, else
+// those of --output; empty for all.
+std::vector<std::string> WantedOutputs(const ProgramOptions& options)
 {
-    std::vector<OutputScene> scenes;
-    std::vector<CWaylandPlatform*> platforms;
-    // Views go before their platforms, whatever way this ends.
-    struct Teardown {
-        std::vector<OutputScene>& scenes;
-        ~Teardown()
-        {
-            for (OutputScene& scene : scenes) {
-                if (scene.view)
-                    scene.view->DestroyWindow();
-                scene.view.reset();
-            }
-        }
-    } teardown{scenes};
+    const char* plugin = std::getenv("SWAYLOCK_PLUGIN_OUTPUT_NAME");
+    if (plugin != nullptr && *plugin != '\0')
+        return {plugin};
+    return options.outputs;
+}
 
-    for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs()) {
-        OutputScene& scene = scenes.emplace_back();
-        scene.platform = std::make_unique<CWaylandPlatform>(host, *output);
-        const std::string unusable = scene.platform->Attach();
+// A scene on each wanted output, made as outputs come and let go as they go.
+class CLayerScenes : public CWaylandSurfaceOwner {
+public:
+    CLayerScenes(CWaylandHost& host, const ProgramOptions& options)
+        : host(host), options(options), wanted(WantedOutputs(options))
+    {
+    }
+
+    bool Wanted(const CWaylandOutput& output) const
+    {
+        return wanted.empty() ||
+               std::find(wanted.begin(), wanted.end(), output.Name()) != wanted.end();
+    }
+
+    // A scene on output, shown; empty, else the cause.
+    std::string Add(const CWaylandOutput& output)
+    {
+        auto scene = std::make_unique<OutputScene>();
+        scene->platform = std::make_unique<CWaylandPlatform>(
+            host, output,
+            options.target == ProgramOptions::Target::Overlay ? WaylandLayer::Overlay
+                                                              : WaylandLayer::Background);
+        const std::string unusable = scene->platform->Attach();
         if (!unusable.empty())
-            return Fault(unusable);
-        scene.view = std::make_unique<CChildView>(*scene.platform);
+            return unusable;
+        scene->view = std::make_unique<CChildView>(*scene->platform);
         if (options.framePeriod)
-            scene.view->SetTimerPeriod(*options.framePeriod);
-        if (!scene.view->Create(WS_CHILD | WS_VISIBLE))
-            return Fault(ViewFailureCause(scene.platform->GetLastError()));
-        if (options.message && scene.view->GetScene() != nullptr)
-            scene.view->GetScene()->ToggleMessage();
+            scene->view->SetTimerPeriod(*options.framePeriod);
+        if (!scene->view->Create(WS_CHILD | WS_VISIBLE))
+            return ViewFailureCause(scene->platform->GetLastError());
+        if (options.message && scene->view->GetScene() != nullptr)
+            scene->view->GetScene()->ToggleMessage();
         if (options.fps) {
             std::string cause;
             std::unique_ptr<CFrameRateOverlay> frameRate = CFrameRateOverlay::Open(&cause);
             if (!frameRate)
-                return Fault(cause);
-            scene.view->ShowFrameRate(std::move(frameRate));
+                return cause;
+            scene->view->ShowFrameRate(std::move(frameRate));
         }
-        platforms.push_back(scene.platform.get());
+        scene->platform->Show();
+        scenes.push_back(std::move(scene));
+        return std::string();
     }
-    for (CWaylandPlatform* platform : platforms)
-        platform->Show();
 
-    switch (host.Run(platforms)) {
+    void OutputReady(const CWaylandOutput& output) override
+    {
+        if (!Wanted(output))
+            return;
+        // The program goes on for the outputs it has: one that came and
+        // cannot be drawn on is no reason to leave them.
+        const std::string unusable = Add(output);
+        if (!unusable.empty())
+            WaylandTrace().Line(output.Name() + ": no scene: " + unusable);
+    }
+
+    void OutputGone(const CWaylandOutput& output) override
+    {
+        Drop([&](const OutputScene& scene) { return &scene.platform->Output() == &output; });
+    }
+
+    void SurfaceClosed(CWaylandPlatform& platform) override
+    {
+        // As the layer shell asks: a closed surface is not made again; the
+        // output gets a new one only if it comes anew.
+        Drop([&](const OutputScene& scene) { return scene.platform.get() == &platform; });
+    }
+
+    // Scenes in the reverse of the order made, views before platforms.
+    ~CLayerScenes() override
+    {
+        while (!scenes.empty())
+            scenes.pop_back();
+    }
+
+private:
+    template <typename Which>
+    void Drop(Which which)
+    {
+        scenes.erase(std::remove_if(
+                         scenes.begin(), scenes.end(),
+                         [&](const std::unique_ptr<OutputScene>& scene) { return which(*scene); }),
+                     scenes.end());
+    }
+
+    CWaylandHost& host;
+    const ProgramOptions& options;
+    const std::vector<std::string> wanted;
+    std::vector<std::unique_ptr<OutputScene>> scenes;
+};
+
+std::string OutputNames(const CWaylandHost& host)
+{
+    std::string names;
+    for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs())
+        names += (names.empty() ? "" : ", ") + output->Name();
+    return names;
+}
+
+// Everything that needs the connection, and closes nothing of it.
+int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
+{
+    CLayerScenes scenes(host, options);
+    bool any = false;
+    for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs()) {
+        if (!output->Ready() || !scenes.Wanted(*output))
+            continue;
+        const std::string unusable = scenes.Add(*output);
+        if (!unusable.empty())
+            return Fault(unusable);
+        any = true;
+    }
+    if (!any)
+        return Fault("the Wayland compositor has no output named " + WantedOutputs(options)[0] +
+                     " (it has " + OutputNames(host) + ")");
+
+    switch (host.Run(scenes)) {
     case WaylandEnd::StopSignal:
+    case WaylandEnd::Touched:
         return 0;
-    case WaylandEnd::SurfaceClosed:
-        return Fault("the compositor took the background surface away");
     case WaylandEnd::ConnectionLost:
         return Fault("the Wayland connection failed: " + host.ConnectionError());
     case WaylandEnd::WaitFailed:
@@ -95,16 +187,18 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
 
 int RunBackground(const ProgramOptions& options)
 {
+    const bool overlay = options.target == ProgramOptions::Target::Overlay;
     // Before anything slow: a stop during start-up must end as cleanly as
     // any later one.
     CWaylandHost host;
 
     std::string cause;
-    if (!host.Open(&cause))
+    if (!host.Open(overlay ? "overlay mode" : "background mode", overlay, &cause))
         return Fault(cause);
+    const std::string option = overlay ? "--overlay" : "--background";
     if (host.LayerShell() == nullptr)
-        return Fault("this Wayland compositor has no layer shell (zwlr_layer_shell_v1), so "
-                     "--background cannot draw there; --fullscreen works there");
+        return Fault("this Wayland compositor has no layer shell (zwlr_layer_shell_v1), so " +
+                     option + " cannot draw there; --fullscreen works there");
     if (host.Outputs().empty())
         return Fault("the Wayland compositor shows no output to draw on");
 

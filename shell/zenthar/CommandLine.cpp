@@ -31,11 +31,19 @@ const char* const kUsage =
     "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
     "                      which wins over --root and XSCREENSAVER_WINDOW\n"
     "      --background    draw only the scene, as the background of every output\n"
-    "                      of a Wayland compositor with the layer shell; not with\n"
-    "                      --root or --window-id\n"
+    "                      of a Wayland compositor with the layer shell\n"
+    "      --overlay       draw only the scene over everything on every output of\n"
+    "                      such a compositor, until a key, a button or the pointer\n"
+    "                      is touched (a screensaver for an idle daemon to run)\n"
+    "      --output NAME   with --background or --overlay: only on output NAME\n"
+    "                      (may be given more than once)\n"
     "Screensaver launchers may also write -root, -window-id ID, -delay USECS and -fps.\n"
     "\n"
-    "Environment: TRACE=On prints nested trace output on standard error.\n"
+    "--background and --overlay go with neither --root nor --window-id nor each\n"
+    "other.\n"
+    "\n"
+    "Environment: TRACE=On prints nested trace output on standard error;\n"
+    "SWAYLOCK_PLUGIN_OUTPUT_NAME, when set, is the one output to draw on.\n"
     "\n"
     "Exit status: 0 when the window is closed or the screensaver is stopped, 1 when\n"
     "a window cannot be opened or used or an internal check fails, 2 for bad input.\n";
@@ -64,7 +72,8 @@ bool TakesNoValue(const std::string& arg)
     const std::string name = arg.substr(0, arg.find('='));
     return name.size() < arg.size() &&
            (name == "--help" || name == "--version" || name == "--message" || name == "--root" ||
-            name == "--fullscreen" || name == "--fps" || name == "--background");
+            name == "--fullscreen" || name == "--fps" || name == "--background" ||
+            name == "--overlay");
 }
 
 bool IsRoot(const std::string& arg)
@@ -85,6 +94,7 @@ bool IsDelay(const std::string& arg)
 }
 
 const std::string kJoinedDelay = "--delay=";
+const std::string kJoinedOutput = "--output=";
 constexpr unsigned long kLongestDelay = 10000000;
 
 // The timer's period in ms for a delay in microseconds: the nearest, but at
@@ -121,7 +131,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
     ProgramOptions asked;
     bool root = false;
     bool windowId = false;
-    bool background = false;
+    // The first of --background and --overlay, for the complaints.
+    std::string layer;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string fault;
@@ -139,8 +150,17 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             asked.message = true;
         else if (!optionsEnd && (arg == "--fps" || arg == "-fps"))
             asked.fps = true;
-        else if (!optionsEnd && arg == "--background")
-            background = true;
+        else if (!optionsEnd && (arg == "--background" || arg == "--overlay") && !layer.empty() &&
+                 layer != arg)
+            fault = "option '" + arg + "' cannot go with " + layer;
+        else if (!optionsEnd && (arg == "--background" || arg == "--overlay"))
+            layer = arg;
+        else if (!optionsEnd && arg == "--output" && i + 1 < args.size())
+            asked.outputs.push_back(args[++i]);
+        else if (!optionsEnd && arg == "--output")
+            fault = "option '--output' needs an output name";
+        else if (!optionsEnd && arg.rfind(kJoinedOutput, 0) == 0)
+            asked.outputs.push_back(arg.substr(kJoinedOutput.size()));
         else if (!optionsEnd && IsRoot(arg))
             root = true;
         else if (!optionsEnd && IsWindowId(arg) && i + 1 < args.size())
@@ -183,9 +203,15 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             return kExitUsage;
         }
     }
-    if (background && (root || windowId)) {
-        err << "zenthar: option '--background' cannot go with --root or --window-id; try "
-               "'zenthar --help'\n";
+    std::string fault;
+    if (!layer.empty() && (root || windowId))
+        fault = "option '" + layer + "' cannot go with --root or --window-id";
+    else if (layer.empty() && !asked.outputs.empty())
+        fault = "option '--output' goes only with --background or --overlay";
+    else if (std::find(asked.outputs.begin(), asked.outputs.end(), "") != asked.outputs.end())
+        fault = "option '--output' needs an output name";
+    if (!fault.empty()) {
+        err << "zenthar: " << fault << "; try 'zenthar --help'\n";
         return kExitUsage;
     }
     if (help) {
@@ -197,8 +223,10 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         return 0;
     }
     // A settings dialog starts the preview with --root and --window-id both.
-    if (background)
+    if (layer == "--background")
         asked.target = ProgramOptions::Target::Background;
+    else if (layer == "--overlay")
+        asked.target = ProgramOptions::Target::Overlay;
     else if (windowId)
         asked.target = ProgramOptions::Target::WindowId;
     else if (root)

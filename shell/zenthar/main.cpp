@@ -12,7 +12,8 @@ int main(int argc, char** argv)
         return *answered;
     // A screensaver loads no Qt: no menus, fonts or styles on the way to its
     // first frame.
-    if (options.target == ProgramOptions::Target::Background)
+    if (options.target == ProgramOptions::Target::Background ||
+        options.target == ProgramOptions::Target::Overlay)
         return RunBackground(options);
     if (options.target != ProgramOptions::Target::Window)
         return RunScreensaver(options);

@@ -51,8 +51,9 @@ TEST_P(CommandLineTest, AnswersExactlyAsListed)
         EXPECT_NE(out.str().find("  -h, --help"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("  -V, --version"), std::string::npos) << out.str();
         for (const char* option :
-             {"--fullscreen", "--message", "--root", "--window-id ID", "--background",
-              "--delay USECS", "--fps", "-root", "-window-id", "-delay", "-fps"})
+             {"--fullscreen", "--message", "--root", "--window-id ID", "--background", "--overlay",
+              "--output NAME", "SWAYLOCK_PLUGIN_OUTPUT_NAME", "--delay USECS", "--fps", "-root",
+              "-window-id", "-delay", "-fps"})
             EXPECT_NE(out.str().find(option), std::string::npos) << option;
         EXPECT_EQ(out.str().back(), '\n');
     } else {
@@ -118,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "option '--background' cannot go with --root or --window-id"),
         Refused("BackgroundWithRootBeforeHelp", {"-root", "--background", "--help"},
                 "option '--background' cannot go with --root or --window-id"),
+        Refused("OverlayWithWindowId", {"--overlay", "--window-id=7"},
+                "option '--overlay' cannot go with --root or --window-id"),
+        Refused("OverlayWithBackground", {"--overlay", "--background"},
+                "option '--background' cannot go with --overlay"),
+        Refused("BackgroundWithOverlayAfterHelp", {"--background", "-h", "--overlay"},
+                "option '--overlay' cannot go with --background"),
+        Refused("ValueForOverlay", {"--overlay=1"}, "option '--overlay' takes no value"),
+        Refused("OutputWithoutName", {"--background", "--output"},
+                "option '--output' needs an output name"),
+        Refused("EmptyJoinedOutput", {"--output=", "--overlay"},
+                "option '--output' needs an output name"),
+        Refused("OutputInAWindow", {"--output", "DP-1"},
+                "option '--output' goes only with --background or --overlay"),
+        Refused("OutputWithRoot", {"--root", "--output", "DP-1"},
+                "option '--output' goes only with --background or --overlay"),
         Refused("ValueForMessage", {"--message=on"}, "option '--message' takes no value"),
         Refused("SingleDashMessage", {"-message"}, "unknown option '-message'"),
         Refused("WindowIdWithoutId", {"--window-id"}, "option '--window-id' needs a window id"),
@@ -176,6 +192,7 @@ struct OptionsCase : NamedCase {
     ProgramOptions::Target target;
     unsigned long windowId;
     bool message;
+    std::vector<std::string> outputs = {};
 };
 
 class ProgramOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
@@ -195,6 +212,7 @@ TEST_P(ProgramOptionsTest, GoesOnWithTheOptions)
         EXPECT_EQ(options.windowId, c.windowId);
     }
     EXPECT_EQ(options.message, c.message);
+    EXPECT_EQ(options.outputs, c.outputs);
 }
 
 using Target = ProgramOptions::Target;
@@ -218,6 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         OptionsCase{{"RepeatedRoot"}, {"--root", "-root"}, Target::Root, 0, false},
         OptionsCase{{"Background"}, {"--background", "--message"}, Target::Background, 0, true},
+        OptionsCase{{"Overlay"}, {"--overlay", "--overlay"}, Target::Overlay, 0, false},
+        OptionsCase{{"Outputs"},
+                    {"--output", "DP-1", "--background", "--output=HDMI-A-1", "--output", "DP-1"},
+                    Target::Background,
+                    0,
+                    false,
+                    {"DP-1", "HDMI-A-1", "DP-1"}},
+        OptionsCase{{"OutputNamedLikeAnOption"},
+                    {"--overlay", "--output", "--fps"},
+                    Target::Overlay,
+                    0,
+                    false,
+                    {"--fps"}},
         // As a settings dialog starts its preview: the window given wins.
         OptionsCase{{"WindowIdAfterRoot"},
                     {"--root", "--window-id", "0x400008"},

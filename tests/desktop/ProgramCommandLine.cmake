@@ -35,9 +35,13 @@ expect(2 "^$" "zenthar: unexpected argument 'file'; try 'zenthar --help'\n" file
 expect(1 "^$" "zenthar: screensaver mode needs X11: DISPLAY is not set\n" --root)
 expect(1 "^$" "zenthar: background mode needs a Wayland compositor: WAYLAND_DISPLAY is not set\n"
   --background)
+expect(1 "^$" "zenthar: overlay mode needs a Wayland compositor: WAYLAND_DISPLAY is not set\n"
+  --overlay --output DP-1)
 expect(2 "^$"
   "zenthar: option '--background' cannot go with --root or --window-id; try 'zenthar --help'\n"
   --background --window-id 7)
+expect(2 "^$" "zenthar: option '--overlay' cannot go with --background; try 'zenthar --help'\n"
+  --background --overlay)
 expect(2 "^$" "zenthar: malformed window id 'x' (0x... or decimal); try 'zenthar --help'\n"
   --window-id x)
 # A bad delay is refused before screensaver mode looks for a display.
