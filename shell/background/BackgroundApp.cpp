@@ -82,6 +82,8 @@ public:
         if (!unusable.empty())
             return unusable;
         scene->view = std::make_unique<CChildView>(*scene->platform);
+        // One scene per output, each as if alone in its process.
+        scene->view->KeepOwnSceneStatics();
         if (options.framePeriod)
             scene->view->SetTimerPeriod(*options.framePeriod);
         if (!scene->view->Create(WS_CHILD | WS_VISIBLE))
