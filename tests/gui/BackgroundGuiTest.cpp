@@ -31,10 +31,12 @@ int LineCount(const std::string& text)
 }
 
 // The frames the program can have shown since start: one at once, then at
-// most one a tick of the view's timer (50 ms), and a few to spare.
-int FramesSince(std::chrono::steady_clock::time_point start)
+// most one a tick of the view's timer (50 ms unless --delay says), and a
+// few to spare.
+int FramesSince(std::chrono::steady_clock::time_point start,
+                std::chrono::milliseconds period = 50ms)
 {
-    return static_cast<int>((std::chrono::steady_clock::now() - start) / 50ms) + 5;
+    return static_cast<int>((std::chrono::steady_clock::now() - start) / period) + 5;
 }
 
 // The last frame before the first quad comes loose.
@@ -281,6 +283,8 @@ TEST_F(SwayBackgroundGuiTest, ModeChangeRedrawsTheSceneAtTheNewSize)
 struct TrailCase {
     const char* name;
     std::chrono::milliseconds running;
+    // The view's timer period, --delay.
+    std::chrono::milliseconds period;
     // The frames it may be frozen in.
     int first;
     int last;
@@ -297,7 +301,8 @@ TEST_P(SwayTrailGuiTest, OnlyTheCurrentFrameIsOnTheOutput)
 {
     const TrailCase& c = GetParam();
     const auto start = std::chrono::steady_clock::now();
-    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar(
+        {"--background", "--delay", std::to_string(std::chrono::microseconds(c.period).count())});
     ASSERT_NE(zenthar, nullptr);
     ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
     std::this_thread::sleep_for(c.running);
@@ -309,7 +314,8 @@ TEST_P(SwayTrailGuiTest, OnlyTheCurrentFrameIsOnTheOutput)
     ASSERT_FALSE(shot.rgb.empty());
 
     std::string error;
-    const std::optional<MatchedFrame> frame = MostLikeFrame(shot, FramesSince(start), &error);
+    const std::optional<MatchedFrame> frame =
+        MostLikeFrame(shot, FramesSince(start, c.period), &error);
     ASSERT_TRUE(frame.has_value()) << error;
     EXPECT_GE(frame->number, c.first);
     EXPECT_LE(frame->number, c.last);
@@ -323,13 +329,15 @@ TEST_P(SwayTrailGuiTest, OnlyTheCurrentFrameIsOnTheOutput)
     EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
 }
 
-// Quads come loose from frame 52 on, one every 10 frames.
-INSTANTIATE_TEST_SUITE_P(Moments, SwayTrailGuiTest,
-                         ::testing::Values(TrailCase{"SphereWhole", 1500ms, 2, kLastWholeFrame},
-                                           TrailCase{"QuadsLoose", 5s, kLastWholeFrame + 20, 400}),
-                         [](const ::testing::TestParamInfo<TrailCase>& info) {
-                             return std::string(info.param.name);
-                         });
+// Quads come loose from frame 52 on, one every 10 frames; some 200 frames
+// on, the first ones are far enough from the sphere to be boxes of their
+// own in a frame's region.
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SwayTrailGuiTest,
+    ::testing::Values(TrailCase{"SphereWhole", 1500ms, 50ms, 2, kLastWholeFrame},
+                      TrailCase{"QuadsLoose", 5s, 50ms, kLastWholeFrame + 20, 400},
+                      TrailCase{"QuadsFar", 5s, 20ms, 150, 600}),
+    [](const ::testing::TestParamInfo<TrailCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {

@@ -35,8 +35,10 @@ TEST_F(SwayOverlayGuiTest, CoversWindowsOnEveryOutputUntilAKeyEndsItWithStatusZe
                shot.Count(IsSceneBlack) > shot.width * shot.height / 2;
     };
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!covered(Grab("HEADLESS-1")) && std::chrono::steady_clock::now() < deadline)
+    while (zenthar->Running() && !covered(Grab("HEADLESS-1")) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(zenthar->Running()) << "ended untouched; stderr: " << zenthar->Stderr();
     EXPECT_TRUE(covered(Grab("HEADLESS-1")))
         << "the scene over the window; stderr: " << zenthar->Stderr();
     EXPECT_TRUE(SphereShown(10s, "HEADLESS-1")) << zenthar->Stderr();
