@@ -1,14 +1,17 @@
 // Overlay mode on a headless sway: the scene over everything on every
 // output, the keyboard its own, until the first key ends it with status 0.
-// No input device of sway's own: wtype types through a virtual keyboard.
+// No input device of sway's own: wtype types through a virtual keyboard,
+// and the test moves and clicks through a virtual pointer of its own.
 
 #include "ChildProcess.h"
 #include "SwaySession.h"
+#include "VirtualPointer.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -67,5 +70,53 @@ TEST_F(SwayOverlayGuiTest, CoversWindowsOnEveryOutputUntilAKeyEndsItWithStatusZe
     EXPECT_TRUE(shown()) << "the window after the overlay";
     EXPECT_TRUE(window->Running());
 }
+
+// What the user does, and whether that ends the overlay. The pointer comes
+// in with its first move: only moves from there count.
+struct TouchCase {
+    const char* name;
+    std::function<bool(VirtualPointer&)> touch;
+    bool ends;
+};
+
+void PrintTo(const TouchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SwayOverlayTouchGuiTest : public SwaySession,
+                                public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(SwayOverlayTouchGuiTest, EndsWithStatusZeroAtAClickOrAMoveOfMoreThanAFewPixels)
+{
+    const TouchCase& c = GetParam();
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    std::string error;
+    const std::unique_ptr<VirtualPointer> pointer =
+        VirtualPointer::Connect(runtimeDir + "/" + sway->Socket(), &error);
+    ASSERT_NE(pointer, nullptr) << error;
+    ASSERT_TRUE(pointer->Move(1, 0));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(zenthar->Running()) << "ended as the pointer came in; " << zenthar->Stderr();
+
+    ASSERT_TRUE(c.touch(*pointer));
+    if (c.ends) {
+        EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+        EXPECT_EQ(zenthar->Stderr(), "");
+    } else {
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(zenthar->Running()) << zenthar->Stderr();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, SwayOverlayTouchGuiTest,
+    ::testing::Values(TouchCase{"Click", [](VirtualPointer& p) { return p.Click(); }, true},
+                      TouchCase{"LongMove", [](VirtualPointer& p) { return p.Move(40, 30); }, true},
+                      TouchCase{"ShortMove", [](VirtualPointer& p) { return p.Move(2, 1); },
+                                false}),
+    [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
 
 } // namespace
