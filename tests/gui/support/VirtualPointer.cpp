@@ -41,8 +41,8 @@ std::unique_ptr<VirtualPointer> VirtualPointer::Connect(const std::string& socke
         *error = "the compositor at " + socketPath + " makes no virtual pointers";
         return nullptr;
     }
-    made->pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(made->manager,
-                                                                           made->seat);
+    made->pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(made->manager, made->seat);
     if (!made->Sent()) {
         *error = "the compositor at " + socketPath + " made no virtual pointer";
         return nullptr;
@@ -90,8 +90,7 @@ bool VirtualPointer::Click()
 {
     zwlr_virtual_pointer_v1_button(pointer, time += 10, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
     zwlr_virtual_pointer_v1_frame(pointer);
-    zwlr_virtual_pointer_v1_button(pointer, time += 10, BTN_LEFT,
-                                   WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_button(pointer, time += 10, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(pointer);
     return Sent();
 }
