@@ -1,12 +1,15 @@
 // Background mode on real compositors. On a headless sway, which has the
 // layer shell, the scene must show on the output, as grim photographs it,
-// and each stop signal must end the program with status 0. sway refuses to
-// run as root: under root, sway, the program and grim all run as the user
-// nobody, with a home and a runtime directory of their own in the test's
-// folder. Weston has no layer shell: the program must say so in one line
-// that names --fullscreen, with status 1.
+// and each stop signal must end the program with status 0; also when the
+// program gets its connection as a lock screen's plug-in host gives it, an
+// inherited socket that WAYLAND_SOCKET names, and only on the outputs asked
+// for. sway refuses to run as root: under root, sway, the program and grim
+// all run as the user nobody, with a home and a runtime directory of their
+// own in the test's folder. Weston has no layer shell: the program must say
+// so in one line that names --fullscreen, with status 1.
 
 #include "ChildProcess.h"
+#include "NamedCase.h"
 #include "PrivateDisplay.h"
 #include "SuppressionCopies.h"
 #include "SwayServer.h"
@@ -18,10 +21,14 @@
 
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +82,9 @@ protected:
         program = home + "/zenthar";
         for (const char* name : {"zenthar", "zenthar-window"})
             std::filesystem::copy_file(built.parent_path() / name, home + "/" + name);
+        emptyRuntimeDir = home + "/run-without-sway";
+        std::filesystem::create_directory(emptyRuntimeDir);
+        chmod(emptyRuntimeDir.c_str(), 0700);
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
             ASSERT_NE(nobody, nullptr) << "no user nobody to run sway as";
@@ -98,8 +108,11 @@ protected:
         }
     }
 
-    // argv as the compositor's user, on the compositor.
-    std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv)
+    // argv as the compositor's user, on the compositor: by its socket's
+    // name, or on the connection socketFd when given, which WAYLAND_SOCKET
+    // then names. Its runtime directory then has no socket: a program that
+    // went by name would find no sway.
+    std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv, int socketFd = -1)
     {
         std::vector<std::string> full = asUser;
         full.insert(full.end(), {"env", "HOME=" + home});
@@ -107,9 +120,52 @@ protected:
         ChildProcess::Environment environment{{"XDG_RUNTIME_DIR", runtimeDir},
                                               {"WAYLAND_DISPLAY", sway->Socket()},
                                               {"WAYLAND_SOCKET", std::nullopt},
+                                              {"SWAYLOCK_PLUGIN_OUTPUT_NAME", std::nullopt},
                                               {"DISPLAY", std::nullopt}};
+        if (socketFd >= 0) {
+            environment["XDG_RUNTIME_DIR"] = emptyRuntimeDir;
+            environment["WAYLAND_DISPLAY"] = std::nullopt;
+            environment["WAYLAND_SOCKET"] = std::to_string(socketFd);
+        }
         CopySuppressionsFor(&environment, folder.Path());
-        return ChildProcess::Start(full, environment);
+        return ChildProcess::Start(full, environment, socketFd);
+    }
+
+    // A connection to sway of the test's own, as a lock screen's plug-in
+    // host makes one for each program it starts. Close-on-exec: it reaches
+    // only the child that Run gives it to. -1, with errno, when that fails.
+    int Connect()
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = runtimeDir + "/" + sway->Socket();
+        if (path.size() >= sizeof(address.sun_path)) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+            const int error = errno;
+            close(fd);
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+
+    // A second output, HEADLESS-2, of kSecondWidth x kSecondHeight device
+    // pixels at scale 2, once grim can photograph it.
+    void AddSecondOutput()
+    {
+        ASSERT_EQ(Command({"create_output"}), 0);
+        ASSERT_EQ(Command({"output", "HEADLESS-2", "mode",
+                           std::to_string(kSecondWidth) + "x" + std::to_string(kSecondHeight),
+                           "scale", "2"}),
+                  0);
+        ASSERT_FALSE(Grab("HEADLESS-2", kSecondWidth, kSecondHeight).rgb.empty());
     }
 
     // swaymsg's answer code for a command.
@@ -155,10 +211,13 @@ protected:
 
     // Some hundreds of tiles' pixels: more than any stray edge would give.
     static constexpr int kLeastSpherePixels = 500;
+    static constexpr int kSecondWidth = 640;
+    static constexpr int kSecondHeight = 480;
 
     TempDir folder{"zenthar-background"};
     std::string home;
     std::string runtimeDir;
+    std::string emptyRuntimeDir;
     std::string program;
     std::vector<std::string> asUser;
     std::unique_ptr<SwayServer> sway;
@@ -228,14 +287,12 @@ TEST_F(SwayBackgroundGuiTest, FpsShowsTheFrameRateInTheBottomLeftCorner)
 // A second output, at scale 2, gets a scene of its own.
 TEST_F(SwayBackgroundGuiTest, EveryOutputShowsTheScene)
 {
-    ASSERT_EQ(Command({"create_output"}), 0);
-    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "640x480", "scale", "2"}), 0);
-    ASSERT_FALSE(Grab("HEADLESS-2", 640, 480).rgb.empty());
+    ASSERT_NO_FATAL_FAILURE(AddSecondOutput());
 
     const std::unique_ptr<ChildProcess> zenthar = Run({program, "--background"});
     ASSERT_NE(zenthar, nullptr);
     EXPECT_TRUE(SphereShown(30s, "HEADLESS-1")) << zenthar->Stderr();
-    EXPECT_TRUE(SphereShown(30s, "HEADLESS-2", 640, 480)) << zenthar->Stderr();
+    EXPECT_TRUE(SphereShown(30s, "HEADLESS-2", kSecondWidth, kSecondHeight)) << zenthar->Stderr();
     ASSERT_TRUE(zenthar->Signal(SIGTERM));
     EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
 }
@@ -246,6 +303,113 @@ INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, ::testing::Values(SIGTERM, SI
                                                 : info.param == SIGINT ? "Int"
                                                                        : "Hup");
                          });
+
+// The program as a lock screen's plug-in host starts it: on a connection
+// made for it, which it inherits and WAYLAND_SOCKET names, with
+// SWAYLOCK_PLUGIN_OUTPUT_NAME naming the one output to draw on, which wins
+// over --output.
+struct SocketCase : NamedCase {
+    std::vector<std::string> options;
+    std::optional<std::string> lockScreenOutput;
+    // Of HEADLESS-1 and HEADLESS-2, those that show the scene.
+    std::vector<std::string> shownOn;
+};
+
+class SwaySocketGuiTest : public SwayBackgroundGuiTest,
+                          public ::testing::WithParamInterface<SocketCase> {
+protected:
+    // The program with the case's options and output name, on a connection
+    // of its own; null when either cannot be had.
+    std::unique_ptr<ChildProcess> RunOnSocket()
+    {
+        const int fd = Connect();
+        if (fd < 0) {
+            ADD_FAILURE() << "cannot connect to sway's socket: " << std::strerror(errno);
+            return nullptr;
+        }
+        std::vector<std::string> argv{"env"};
+        if (GetParam().lockScreenOutput)
+            argv.push_back("SWAYLOCK_PLUGIN_OUTPUT_NAME=" + *GetParam().lockScreenOutput);
+        argv.insert(argv.end(), {program, "--background"});
+        argv.insert(argv.end(), GetParam().options.begin(), GetParam().options.end());
+        std::unique_ptr<ChildProcess> zenthar = Run(argv, fd);
+        // The program's copy alone keeps the connection: it goes with the
+        // program.
+        close(fd);
+        return zenthar;
+    }
+};
+
+TEST_P(SwaySocketGuiTest, SceneOnlyOnTheOutputsAskedForUntilSigtermEndsItWithStatusZero)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSecondOutput());
+    const std::unique_ptr<ChildProcess> zenthar = RunOnSocket();
+    ASSERT_NE(zenthar, nullptr);
+
+    const std::vector<std::string>& shownOn = GetParam().shownOn;
+    const auto shown = [&](const std::string& output) {
+        return std::find(shownOn.begin(), shownOn.end(), output) != shownOn.end();
+    };
+    const auto size = [](const std::string& output) {
+        return output == "HEADLESS-2" ? std::pair(kSecondWidth, kSecondHeight)
+                                      : std::pair(SwayServer::kWidth, SwayServer::kHeight);
+    };
+    for (const std::string& output : shownOn) {
+        const auto [width, height] = size(output);
+        EXPECT_TRUE(SphereShown(30s, output, width, height))
+            << "no scene on " << output << "; stderr: " << zenthar->Stderr();
+        ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
+    }
+    // The program makes every surface at once: by now, one on an output not
+    // asked for would show.
+    for (int look = 0; look < 3; ++look) {
+        for (const char* output : {"HEADLESS-1", "HEADLESS-2"}) {
+            if (shown(output))
+                continue;
+            const auto [width, height] = size(output);
+            const ScreenImage image = Grab(output, width, height);
+            ASSERT_FALSE(image.rgb.empty()) << "grim could not photograph " << output;
+            EXPECT_LT(image.Count(IsSphereColour), kLeastSpherePixels) << "a scene on " << output;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+
+    ASSERT_TRUE(zenthar->Signal(SIGTERM)) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SwaySocketGuiTest,
+    ::testing::Values(
+        SocketCase{{"Every"}, {}, std::nullopt, {"HEADLESS-1", "HEADLESS-2"}},
+        SocketCase{{"OutputOption"}, {"--output", "HEADLESS-2"}, std::nullopt, {"HEADLESS-2"}},
+        SocketCase{{"LockScreenOutput"}, {}, "HEADLESS-2", {"HEADLESS-2"}},
+        SocketCase{{"LockScreenOutputOverOutputOption"},
+                   {"--output", "HEADLESS-1"},
+                   "HEADLESS-2",
+                   {"HEADLESS-2"}}),
+    CaseName());
+
+// An output asked for that sway does not have: one line that names it, and
+// status 1.
+class SwayMissingOutputGuiTest : public SwaySocketGuiTest {};
+
+TEST_P(SwayMissingOutputGuiTest, OneLineNamingTheOutputWithStatusOne)
+{
+    const std::unique_ptr<ChildProcess> zenthar = RunOnSocket();
+    ASSERT_NE(zenthar, nullptr);
+    EXPECT_EQ(zenthar->Wait(20s), 1);
+    const std::string complaint = zenthar->Stderr();
+    EXPECT_EQ(LineCount(complaint), 1) << complaint;
+    EXPECT_NE(complaint.find("NOSUCH"), std::string::npos) << complaint;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SwayMissingOutputGuiTest,
+    ::testing::Values(SocketCase{{"OutputOption"}, {"--output", "NOSUCH"}, std::nullopt, {}},
+                      SocketCase{{"LockScreenOutput"}, {}, "NOSUCH", {}}),
+    CaseName());
 
 TEST(WestonBackgroundGuiTest, CompositorWithoutLayerShellNamesFullScreenWithStatusOne)
 {
