@@ -6,7 +6,8 @@
 // for. sway refuses to run as root: under root, sway, the program and grim
 // all run as the user nobody, with a home and a runtime directory of their
 // own in the test's folder. Weston has no layer shell: the program must say
-// so in one line that names --fullscreen, with status 1.
+// so, in background and overlay mode alike, in one line that names the mode
+// and --fullscreen, with status 1.
 
 #include "ChildProcess.h"
 #include "NamedCase.h"
@@ -422,16 +423,21 @@ TEST(WestonBackgroundGuiTest, CompositorWithoutLayerShellNamesFullScreenWithStat
         WestonServer::Start(display->Name(), runtimeDir.Path(), &error);
     ASSERT_NE(weston, nullptr) << error;
 
-    const std::unique_ptr<ChildProcess> zenthar = ChildProcess::Start(
-        {ZENTHAR_EXECUTABLE, "--background"}, {{"XDG_RUNTIME_DIR", runtimeDir.Path()},
-                                               {"WAYLAND_DISPLAY", weston->Socket()},
-                                               {"WAYLAND_SOCKET", std::nullopt}});
-    ASSERT_NE(zenthar, nullptr);
-    EXPECT_EQ(zenthar->Wait(20s), 1);
-    const std::string complaint = zenthar->Stderr();
-    EXPECT_EQ(LineCount(complaint), 1) << complaint;
-    EXPECT_NE(complaint.find("layer shell"), std::string::npos) << complaint;
-    EXPECT_NE(complaint.find("--fullscreen"), std::string::npos) << complaint;
+    // Both modes need the layer shell; the complaint names the one asked for.
+    for (const char* mode : {"--background", "--overlay"}) {
+        SCOPED_TRACE(mode);
+        const std::unique_ptr<ChildProcess> zenthar =
+            ChildProcess::Start({ZENTHAR_EXECUTABLE, mode}, {{"XDG_RUNTIME_DIR", runtimeDir.Path()},
+                                                             {"WAYLAND_DISPLAY", weston->Socket()},
+                                                             {"WAYLAND_SOCKET", std::nullopt}});
+        ASSERT_NE(zenthar, nullptr);
+        EXPECT_EQ(zenthar->Wait(20s), 1);
+        const std::string complaint = zenthar->Stderr();
+        EXPECT_EQ(LineCount(complaint), 1) << complaint;
+        EXPECT_NE(complaint.find("layer shell"), std::string::npos) << complaint;
+        EXPECT_NE(complaint.find(mode), std::string::npos) << complaint;
+        EXPECT_NE(complaint.find("--fullscreen"), std::string::npos) << complaint;
+    }
 }
 
 TEST(NoCompositorBackgroundGuiTest, NoWaylandDisplayIsOneLineWithStatusOne)
