@@ -7,7 +7,7 @@
 
 namespace {
 
-using Registry = std::map<std::string, MotionControlArray>;
+using Registry = MotionControlRegistry;
 
 // Never destroyed: a control released while the process exits (by a static
 // destructor, after exit() from a fatal assertion) must still find them.
@@ -79,4 +79,10 @@ MotionControlArray* FindLive(const std::string& className)
 MotionControlArray* FindFinished(const std::string& className)
 {
     return Find(FinishedRegistry(), className);
+}
+
+void ExchangeMotionRegistries(MotionControlRegistry& live, MotionControlRegistry& finished)
+{
+    LiveRegistry().swap(live);
+    FinishedRegistry().swap(finished);
 }

@@ -32,8 +32,12 @@ private:
 };
 
 using MotionControlArray = std::vector<CGLMotionControl*>;
+// The controls of each class, by typeid name.
+using MotionControlRegistry = std::map<std::string, MotionControlArray>;
 
 // The registries' own arrays, or null for a class never entered. Look a class
 // up with typeid(SomeControl).name().
 MotionControlArray* FindLive(const std::string& className);
 MotionControlArray* FindFinished(const std::string& className);
+// Trades the live and finished registries for live and finished.
+void ExchangeMotionRegistries(MotionControlRegistry& live, MotionControlRegistry& finished);

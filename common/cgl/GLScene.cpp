@@ -2,6 +2,8 @@
 
 #include "cgl/GL.h"
 
+#include <utility>
+
 namespace {
 // Process-wide, not per scene: only the first scene rendered sets the GL state.
 bool firstFrame = true;
@@ -18,4 +20,9 @@ void CGLScene::Render()
         lists[i].Draw();
     Animate();
     glFlush();
+}
+
+void CGLScene::ExchangeFirstFrame(bool& other)
+{
+    std::swap(firstFrame, other);
 }

@@ -23,6 +23,9 @@ public:
     virtual void Animate() {}
     virtual void InitGLState() {}
 
+    // Trades the process's first-frame flag for other.
+    static void ExchangeFirstFrame(bool& other);
+
     const std::vector<CGLList>& GetLists() const { return lists; }
     const std::vector<CGLVector>& GetPivots() const { return pivots; }
 

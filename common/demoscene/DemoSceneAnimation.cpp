@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 // Process-wide, not per scene: every scene's Animate counts down this one.
@@ -138,4 +139,9 @@ CGLVector& TransformDirection(const double* matrix, const CGLVector& v)
     gluUnProject(x, y, z, identityMatrix, identityMatrix, viewport, &result.x, &result.y,
                  &result.z);
     return result.Normalize();
+}
+
+void CGLDemoScene::ExchangeCountdown(std::int32_t& other)
+{
+    std::swap(countdown, other);
 }

@@ -25,6 +25,9 @@ public:
 
     void ToggleMessage() { showMessage = !showMessage; }
 
+    // Trades the process's animation countdown for other.
+    static void ExchangeCountdown(std::int32_t& other);
+
     // Index of the attached quad whose turned normal lies nearest direction,
     // or -1 when every quad is loose.
     int Pick(const CGLVector& direction);

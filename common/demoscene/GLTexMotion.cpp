@@ -4,6 +4,7 @@
 #include "cgl/GL.h"
 
 #include <cmath>
+#include <utility>
 
 std::uint32_t CGLTexMotion::pauseCounter = 0;
 
@@ -43,4 +44,9 @@ void CGLTexMotion::Load(double position)
 void CGLTexMotion::Reverse()
 {
     params.step *= -1.0;
+}
+
+void CGLTexMotion::ExchangePauseCounter(std::uint32_t& other)
+{
+    std::swap(pauseCounter, other);
 }

@@ -32,6 +32,8 @@ public:
     // the transformation that places it there.
     static double NextPosition(const TexParams& params, std::uint32_t pause);
     static void Load(double position);
+    // Trades the process's rest counter for other.
+    static void ExchangePauseCounter(std::uint32_t& other);
 
 private:
     TexParams params;

@@ -223,6 +223,10 @@ bool CWaylandPlatform::StartTimer(std::uintptr_t id, unsigned period)
 
 void CWaylandPlatform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
 {
+    // Nothing changed on screen. A commit without damage may never be
+    // drawn, and then its frame callback never comes: no frame would follow.
+    if (parts != nullptr && parts->empty())
+        return;
     if (!presenter->Present(back, width, height, parts))
         return;
     // With the buffer of the new size, never before it: a buffer whose size

@@ -1,5 +1,6 @@
 #include "WaylandPresenter.h"
 
+#include "DisjointRects.h"
 #include "Framebuffer.h"
 #include "ShmBuffer.h"
 
@@ -74,9 +75,11 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
     if (parts == nullptr || slot->wholeStale) {
         Copy(back, *slot->buffer, whole);
     } else {
-        for (const RECT& rect : slot->stale)
-            Copy(back, *slot->buffer, rect);
-        for (const RECT& rect : *parts)
+        // What the other buffer showed since overlaps this frame's parts
+        // nearly whole: each pixel is read once.
+        std::vector<RECT> behind = std::move(slot->stale);
+        behind.insert(behind.end(), parts->begin(), parts->end());
+        for (const RECT& rect : DisjointRects(behind))
             Copy(back, *slot->buffer, rect);
     }
     slot->stale.clear();

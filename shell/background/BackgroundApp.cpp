@@ -82,6 +82,8 @@ public:
         if (!unusable.empty())
             return unusable;
         scene->view = std::make_unique<CChildView>(*scene->platform);
+        // One scene per output, each as if alone in its process.
+        scene->view->KeepOwnSceneStatics();
         if (options.framePeriod)
             scene->view->SetTimerPeriod(*options.framePeriod);
         if (!scene->view->Create(WS_CHILD | WS_VISIBLE))
@@ -146,12 +148,24 @@ private:
     std::vector<std::unique_ptr<OutputScene>> scenes;
 };
 
-std::string OutputNames(const CWaylandHost& host)
+// "A, B and C".
+std::string Listed(const std::vector<std::string>& names, const char* last)
 {
-    std::string names;
+    std::string listed;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        listed += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + names[i];
+    return listed;
+}
+
+std::string NoneWanted(const CWaylandHost& host, const std::vector<std::string>& wanted)
+{
+    std::vector<std::string> present;
     for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs())
-        names += (names.empty() ? "" : ", ") + output->Name();
-    return names;
+        present.push_back(output->Name());
+    if (wanted.empty() || present.empty())
+        return "the Wayland compositor shows no output to draw on";
+    return "the Wayland compositor has no output named " + Listed(wanted, " or ") + " (it has " +
+           Listed(present, " and ") + ")";
 }
 
 // Everything that needs the connection, and closes nothing of it.
@@ -168,8 +182,7 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
         any = true;
     }
     if (!any)
-        return Fault("the Wayland compositor has no output named " + WantedOutputs(options)[0] +
-                     " (it has " + OutputNames(host) + ")");
+        return Fault(NoneWanted(host, WantedOutputs(options)));
 
     switch (host.Run(scenes)) {
     case WaylandEnd::StopSignal:
@@ -199,8 +212,6 @@ int RunBackground(const ProgramOptions& options)
     if (host.LayerShell() == nullptr)
         return Fault("this Wayland compositor has no layer shell (zwlr_layer_shell_v1), so " +
                      option + " cannot draw there; --fullscreen works there");
-    if (host.Outputs().empty())
-        return Fault("the Wayland compositor shows no output to draw on");
 
     // Mesa loads its driver while the surfaces get their sizes.
     COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);

@@ -8,6 +8,7 @@
 #include "demoscene/NextFrameRegion.h"
 #include "demoscene/PaintPlan.h"
 #include "demoscene/SceneProjection.h"
+#include "demoscene/SceneStatics.h"
 #include "overlay/FrameRateOverlay.h"
 
 #include <iterator>
@@ -38,13 +39,21 @@ CChildView::~CChildView()
 {
     // The scene goes first, with its context already deleted by OnDestroy:
     // its destructor makes no GL call.
-    m_pScene.reset();
+    {
+        const CSceneStatics::Scope statics(m_pStatics.get());
+        m_pScene.reset();
+    }
     m_pPalette.reset();
 }
 
 void CChildView::ShowFrameRate(std::unique_ptr<CFrameRateOverlay> overlay)
 {
     m_pFrameRate = std::move(overlay);
+}
+
+void CChildView::KeepOwnSceneStatics()
+{
+    m_pStatics = std::make_unique<CSceneStatics>();
 }
 
 bool CChildView::PreCreateWindow(CREATESTRUCT& cs)
@@ -99,8 +108,11 @@ int CChildView::OnCreate()
         return 0;
     }
 
-    m_pScene.reset(new CGLDemoScene);
-    m_pScene->Create();
+    {
+        const CSceneStatics::Scope statics(m_pStatics.get());
+        m_pScene.reset(new CGLDemoScene);
+        m_pScene->Create();
+    }
 
     m_nTimerID = SetTimer(kTimerID, m_nTimerPeriod);
     PLATFORM_ASSERT(platform, m_nTimerID != 0);
@@ -149,6 +161,7 @@ void CChildView::OnPaint()
     PLATFORM_TRACE(platform, "OnPaint\r\n");
     if (m_pFrameRate && m_pFrameRate->PaintBegins())
         TraceFrameRate();
+    const CSceneStatics::Scope statics(m_pStatics.get());
     CPaintDC dc(this);
 
     HPALETTE hOldPalette = nullptr;

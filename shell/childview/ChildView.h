@@ -12,6 +12,7 @@
 class CFrameRateOverlay;
 class CGLDemoScene;
 class CPaintDC;
+class CSceneStatics;
 
 // The OpenGL view: owns the rendering context, on palette-based formats the
 // logical palette, and the demo scene it shows; redraws on a timer, every
@@ -39,6 +40,10 @@ public:
 
     // The frame rate over the scene from the next frame on; none by default.
     void ShowFrameRate(std::unique_ptr<CFrameRateOverlay> overlay);
+    // For a process with more than one view, before Create: the scene gets
+    // its own copy of what scenes keep process-wide, in force whenever the
+    // view makes, draws or destroys it.
+    void KeepOwnSceneStatics();
 
     HGLRC GetContext() const { return m_hRC; }
     const CPalette* GetPalette() const { return m_pPalette.get(); }
@@ -60,6 +65,7 @@ private:
 
     HGLRC m_hRC = nullptr;
     std::unique_ptr<CPalette> m_pPalette;
+    std::unique_ptr<CSceneStatics> m_pStatics;
     std::unique_ptr<CGLDemoScene> m_pScene;
     std::uintptr_t m_nTimerID = 0;
     unsigned m_nTimerPeriod = kTimerPeriod;

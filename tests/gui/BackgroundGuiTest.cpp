@@ -1,229 +1,58 @@
 // Background mode on real compositors. On a headless sway, which has the
-// layer shell, the scene must show on the output, as grim photographs it,
-// and each stop signal must end the program with status 0; also when the
-// program gets its connection as a lock screen's plug-in host gives it, an
-// inherited socket that WAYLAND_SOCKET names, and only on the outputs asked
-// for. sway refuses to run as root: under root, sway, the program and grim
-// all run as the user nobody, with a home and a runtime directory of their
-// own in the test's folder. Weston has no layer shell: the program must say
-// so, in background and overlay mode alike, in one line that names the mode
-// and --fullscreen, with status 1.
+// layer shell, the scene must show on every output, as grim photographs it,
+// under windows, on outputs that come later and at a new mode's size, one
+// frame of it and no trail; each stop signal must end the program with
+// status 0. Also when the program gets its connection as a lock screen's
+// plug-in host gives it, an inherited socket that WAYLAND_SOCKET names: then
+// the scene only on the outputs asked for. Weston has no layer shell: the
+// program must say so, in background and overlay mode alike, in one line
+// that names the mode and --fullscreen, with status 1.
 
 #include "ChildProcess.h"
 #include "NamedCase.h"
 #include "PrivateDisplay.h"
-#include "SuppressionCopies.h"
-#include "SwayServer.h"
+#include "SceneChecks.h"
+#include "SwaySession.h"
 #include "TempDir.h"
 #include "WestonServer.h"
-#include "XScreen.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// The pixels of a binary PPM (P6, maxval 255) as grim writes it; empty when
-// the file is not one.
-ScreenImage ReadPpm(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    ScreenImage image;
-    if (!in || magic != "P6" || maxval != 255 || width <= 0 || height <= 0)
-        return image;
-    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
-    in.read(reinterpret_cast<char*>(image.rgb.data()),
-            static_cast<std::streamsize>(image.rgb.size()));
-    if (in.gcount() != static_cast<std::streamsize>(image.rgb.size()))
-        image.rgb.clear();
-    return image;
-}
-
 int LineCount(const std::string& text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-class SwayBackgroundGuiTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        home = folder.File("home");
-        runtimeDir = folder.File("run");
-        std::filesystem::create_directory(home);
-        std::filesystem::create_directory(runtimeDir);
-        chmod(runtimeDir.c_str(), 0700);
-        chmod(folder.Path().c_str(), 0755);
-        // The user may not reach the build tree: the program goes into the
-        // folder, with zenthar-window beside it as it expects.
-        const std::filesystem::path built(ZENTHAR_EXECUTABLE);
-        program = home + "/zenthar";
-        for (const char* name : {"zenthar", "zenthar-window"})
-            std::filesystem::copy_file(built.parent_path() / name, home + "/" + name);
-        emptyRuntimeDir = home + "/run-without-sway";
-        std::filesystem::create_directory(emptyRuntimeDir);
-        chmod(emptyRuntimeDir.c_str(), 0700);
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            ASSERT_NE(nobody, nullptr) << "no user nobody to run sway as";
-            asUser = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                      "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
-            for (const std::string& dir : {home, runtimeDir}) {
-                for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-                    ASSERT_EQ(chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-                ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-            }
-        }
-        std::string error;
-        sway = SwayServer::Start(asUser, home, runtimeDir, &error);
-        ASSERT_NE(sway, nullptr) << error;
-        // Ready once its output can be photographed.
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (Grab().rgb.empty()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-                << "grim could not photograph sway's output";
-            std::this_thread::sleep_for(100ms);
-        }
-    }
+// The frames the program can have shown since start: one at once, then at
+// most one a tick of the view's timer (50 ms unless --delay says), and a
+// few to spare.
+int FramesSince(std::chrono::steady_clock::time_point start,
+                std::chrono::milliseconds period = 50ms)
+{
+    return static_cast<int>((std::chrono::steady_clock::now() - start) / period) + 5;
+}
 
-    // argv as the compositor's user, on the compositor: by its socket's
-    // name, or on the connection socketFd when given, which WAYLAND_SOCKET
-    // then names. Its runtime directory then has no socket: a program that
-    // went by name would find no sway.
-    std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv, int socketFd = -1)
-    {
-        std::vector<std::string> full = asUser;
-        full.insert(full.end(), {"env", "HOME=" + home});
-        full.insert(full.end(), argv.begin(), argv.end());
-        ChildProcess::Environment environment{{"XDG_RUNTIME_DIR", runtimeDir},
-                                              {"WAYLAND_DISPLAY", sway->Socket()},
-                                              {"WAYLAND_SOCKET", std::nullopt},
-                                              {"SWAYLOCK_PLUGIN_OUTPUT_NAME", std::nullopt},
-                                              {"DISPLAY", std::nullopt}};
-        if (socketFd >= 0) {
-            environment["XDG_RUNTIME_DIR"] = emptyRuntimeDir;
-            environment["WAYLAND_DISPLAY"] = std::nullopt;
-            environment["WAYLAND_SOCKET"] = std::to_string(socketFd);
-        }
-        CopySuppressionsFor(&environment, folder.Path());
-        return ChildProcess::Start(full, environment, socketFd);
-    }
+// The last frame before the first quad comes loose.
+constexpr int kLastWholeFrame = 51;
+// Pixels of a photograph of the frozen scene that may differ from the
+// frame rendered offscreen.
+constexpr int kMostUnlike = 0;
 
-    // A connection to sway of the test's own, as a lock screen's plug-in
-    // host makes one for each program it starts. Close-on-exec: it reaches
-    // only the child that Run gives it to. -1, with errno, when that fails.
-    int Connect()
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = runtimeDir + "/" + sway->Socket();
-        if (path.size() >= sizeof(address.sun_path)) {
-            errno = ENAMETOOLONG;
-            return -1;
-        }
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return -1;
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-            const int error = errno;
-            close(fd);
-            errno = error;
-            return -1;
-        }
-        return fd;
-    }
-
-    // A second output, HEADLESS-2, of kSecondWidth x kSecondHeight device
-    // pixels at scale 2, once grim can photograph it.
-    void AddSecondOutput()
-    {
-        ASSERT_EQ(Command({"create_output"}), 0);
-        ASSERT_EQ(Command({"output", "HEADLESS-2", "mode",
-                           std::to_string(kSecondWidth) + "x" + std::to_string(kSecondHeight),
-                           "scale", "2"}),
-                  0);
-        ASSERT_FALSE(Grab("HEADLESS-2", kSecondWidth, kSecondHeight).rgb.empty());
-    }
-
-    // swaymsg's answer code for a command.
-    std::optional<int> Command(const std::vector<std::string>& command)
-    {
-        std::vector<std::string> argv{"env", "SWAYSOCK=" + sway->IpcSocket(), "swaymsg"};
-        argv.insert(argv.end(), command.begin(), command.end());
-        const std::unique_ptr<ChildProcess> swaymsg = Run(argv);
-        return swaymsg ? swaymsg->Wait(10s) : std::nullopt;
-    }
-
-    // The output (the first when empty), width x height device pixels, as
-    // grim sees it; empty when grim fails.
-    ScreenImage Grab(const std::string& output = "", int width = SwayServer::kWidth,
-                     int height = SwayServer::kHeight)
-    {
-        const std::string shot = home + "/shot-" + std::to_string(++shots) + ".ppm";
-        std::vector<std::string> grim{"grim", "-t", "ppm"};
-        if (!output.empty())
-            grim.insert(grim.end(), {"-o", output});
-        grim.push_back(shot);
-        const std::unique_ptr<ChildProcess> grabber = Run(grim);
-        if (!grabber || grabber->Wait(10s) != 0)
-            return ScreenImage{};
-        ScreenImage image = ReadPpm(shot);
-        std::filesystem::remove(shot);
-        if (image.rgb.size() != std::size_t(width) * height * 3)
-            return ScreenImage{};
-        return image;
-    }
-
-    bool SphereShown(std::chrono::seconds timeout, const std::string& output = "",
-                     int width = SwayServer::kWidth, int height = SwayServer::kHeight)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;; std::this_thread::sleep_for(200ms)) {
-            if (Grab(output, width, height).Count(IsSphereColour) > kLeastSpherePixels)
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-        }
-    }
-
-    // Some hundreds of tiles' pixels: more than any stray edge would give.
-    static constexpr int kLeastSpherePixels = 500;
-    static constexpr int kSecondWidth = 640;
-    static constexpr int kSecondHeight = 480;
-
-    TempDir folder{"zenthar-background"};
-    std::string home;
-    std::string runtimeDir;
-    std::string emptyRuntimeDir;
-    std::string program;
-    std::vector<std::string> asUser;
-    std::unique_ptr<SwayServer> sway;
-    int shots = 0;
-};
+class SwayBackgroundGuiTest : public SwaySession {};
 
 class SwayStopGuiTest : public SwayBackgroundGuiTest, public ::testing::WithParamInterface<int> {};
 
@@ -231,7 +60,7 @@ TEST_P(SwayStopGuiTest, SceneOnTheOutputUntilAStopSignalEndsItWithStatusZero)
 {
     // Nothing of ours before the program starts.
     ASSERT_LT(Grab().Count(IsSphereColour), kLeastSpherePixels);
-    const std::unique_ptr<ChildProcess> zenthar = Run({program, "--background"});
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
     ASSERT_NE(zenthar, nullptr);
     EXPECT_TRUE(SphereShown(30s)) << zenthar->Stderr();
     ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
@@ -290,13 +119,224 @@ TEST_F(SwayBackgroundGuiTest, EveryOutputShowsTheScene)
 {
     ASSERT_NO_FATAL_FAILURE(AddSecondOutput());
 
-    const std::unique_ptr<ChildProcess> zenthar = Run({program, "--background"});
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
     ASSERT_NE(zenthar, nullptr);
     EXPECT_TRUE(SphereShown(30s, "HEADLESS-1")) << zenthar->Stderr();
     EXPECT_TRUE(SphereShown(30s, "HEADLESS-2", kSecondWidth, kSecondHeight)) << zenthar->Stderr();
     ASSERT_TRUE(zenthar->Signal(SIGTERM));
     EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
 }
+
+// The scene is the background: windows cover it. One window opens before
+// the program and one after, on outputs of two sizes; each keeps its white
+// frame whole while the scene fills the rest of its output, which it would
+// cover from any layer above the windows.
+TEST_F(SwayBackgroundGuiTest, WindowsCoverTheSceneOnOutputsOfTwoSizes)
+{
+    ASSERT_EQ(Command({"create_output"}), 0);
+    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "1024x768", "scale", "1"}), 0);
+    const struct {
+        std::string name;
+        int width;
+        int height;
+    } outputs[] = {{"HEADLESS-1", 800, 600}, {"HEADLESS-2", 1024, 768}};
+    std::unique_ptr<ChildProcess> windows[2];
+    WindowRect boxes[2];
+    windows[0] = OpenWindow(outputs[0].name, outputs[0].width, outputs[0].height, &boxes[0]);
+    ASSERT_NE(windows[0], nullptr) << "no weston-simple-shm window";
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s, outputs[1].name, outputs[1].width, outputs[1].height))
+        << zenthar->Stderr();
+    windows[1] = OpenWindow(outputs[1].name, outputs[1].width, outputs[1].height, &boxes[1]);
+    ASSERT_NE(windows[1], nullptr) << "no weston-simple-shm window over the scene";
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(outputs[i].name);
+        const int width = outputs[i].width;
+        const int height = outputs[i].height;
+        const WindowRect& box = boxes[i];
+        // The sphere's orbit takes it behind the window at times: pictures
+        // until one shows it beside the window.
+        ScreenImage shot;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (CountOutside(shot = Grab(outputs[i].name, width, height), box, IsSphereColour) <=
+                   kLeastSpherePixels &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100ms);
+        EXPECT_GT(CountOutside(shot, box, IsSphereColour), kLeastSpherePixels)
+            << "the sphere beside the window";
+        EXPECT_GT(CountOutside(shot, box, IsSceneBlack),
+                  (width * height - box.width * box.height) / 2)
+            << "the scene's ground round the window";
+        EXPECT_GE(CountInside(shot, box, IsPureWhite), kWindowFrame * 95 / 100)
+            << "the window's white frame over the scene";
+        EXPECT_TRUE(windows[i]->Running());
+    }
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+}
+
+// An output that comes while the program runs gets a scene of its own, the
+// same scene, lit alike.
+TEST_F(SwayBackgroundGuiTest, OutputAddedWhileItRunsGetsTheScene)
+{
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+
+    const auto added = std::chrono::steady_clock::now();
+    ASSERT_EQ(Command({"create_output"}), 0);
+    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "640x480"}), 0);
+    ASSERT_TRUE(SphereShown(20s, "HEADLESS-2", 640, 480)) << zenthar->Stderr();
+    // A frame of it as rendered offscreen. Early, while its quads are all on
+    // the sphere, the scene beside it does not change its course.
+    ASSERT_TRUE(zenthar->Signal(SIGSTOP));
+    std::this_thread::sleep_for(300ms);
+    const ScreenImage shot = Grab("HEADLESS-2", 640, 480);
+    zenthar->Signal(SIGCONT);
+    std::string error;
+    const std::optional<MatchedFrame> frame = MostLikeFrame(shot, FramesSince(added), &error);
+    ASSERT_TRUE(frame.has_value()) << error;
+    EXPECT_LE(frame->unlike, kMostUnlike) << "frame " << frame->number << " on HEADLESS-2";
+    EXPECT_TRUE(StillMoving("HEADLESS-1", SwayServer::kWidth, SwayServer::kHeight));
+
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+}
+
+// An output that goes takes its scene along and leaves the others running,
+// the first output as much as a later one.
+TEST_F(SwayBackgroundGuiTest, OutputsThatGoLeaveTheOthersRunning)
+{
+    ASSERT_EQ(Command({"create_output"}), 0);
+    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "640x480"}), 0);
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s, "HEADLESS-2", 640, 480)) << zenthar->Stderr();
+
+    ASSERT_EQ(Command({"create_output"}), 0);
+    ASSERT_EQ(Command({"output", "HEADLESS-3", "mode", "1024x768"}), 0);
+    ASSERT_TRUE(SphereShown(20s, "HEADLESS-3", 1024, 768)) << zenthar->Stderr();
+    // Headless outputs go with "output NAME unplug", which sway has from
+    // 1.8 on; earlier ones cannot take one away at all.
+    if (Command({"output", "HEADLESS-2", "unplug"}) != 0)
+        GTEST_SKIP() << "this sway cannot unplug an output";
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
+    EXPECT_TRUE(StillMoving("HEADLESS-1", SwayServer::kWidth, SwayServer::kHeight));
+    EXPECT_TRUE(StillMoving("HEADLESS-3", 1024, 768));
+
+    ASSERT_EQ(Command({"output", "HEADLESS-1", "unplug"}), 0);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
+    EXPECT_TRUE(StillMoving("HEADLESS-3", 1024, 768));
+
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+}
+
+// A new mode of the output gives the surface a new size: the scene fills
+// all of it, drawn for that size, the sphere on its middle row.
+TEST_F(SwayBackgroundGuiTest, ModeChangeRedrawsTheSceneAtTheNewSize)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    ASSERT_EQ(Command({"output", "HEADLESS-1", "mode", "1024x768"}), 0);
+
+    const int width = 1024;
+    const int height = 768;
+    // Where the old size left off: sway's grey until the scene is there.
+    const WindowRect old{0, 0, SwayServer::kWidth, SwayServer::kHeight};
+    const int added = width * height - old.width * old.height;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    ScreenImage shot;
+    while (CountOutside(shot = Grab("HEADLESS-1", width, height), old, IsSceneBlack) <
+               added * 9 / 10 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_GE(CountOutside(shot, old, IsSceneBlack), added * 9 / 10)
+        << "the scene's ground where the output grew; stderr: " << zenthar->Stderr();
+
+    ASSERT_TRUE(zenthar->Signal(SIGSTOP));
+    std::this_thread::sleep_for(300ms);
+    shot = Grab("HEADLESS-1", width, height);
+    zenthar->Signal(SIGCONT);
+    ASSERT_FALSE(shot.rgb.empty());
+    const ColouredArea sphere = FindColoured(shot);
+    EXPECT_TRUE(OneFrameOfTheWholeSphere(sphere));
+    EXPECT_NEAR(sphere.top + sphere.bottom, height, 4) << "the sphere on the middle row";
+    std::string error;
+    const std::optional<MatchedFrame> frame = MostLikeFrame(shot, FramesSince(start), &error);
+    ASSERT_TRUE(frame.has_value()) << error;
+    EXPECT_LE(frame->unlike, kMostUnlike) << "frame " << frame->number << " at 1024 x 768";
+
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+}
+
+// Frames redraw only what changes, so a part left out of a frame's clear,
+// its copy into the buffer or the damage it reports stays on the output as
+// a trail. Frozen and photographed, the output must show one frame of the
+// scene, as rendered offscreen, and nothing of the scene's colours where
+// that frame draws nothing. The X11 criterion too while the sphere is
+// whole: one frame's picture of it is about round and filled.
+struct TrailCase : NamedCase {
+    std::chrono::milliseconds running;
+    // The view's timer period, --delay.
+    std::chrono::milliseconds period;
+    // The frames it may be frozen in.
+    int first;
+    int last;
+};
+
+class SwayTrailGuiTest : public SwaySession, public ::testing::WithParamInterface<TrailCase> {};
+
+TEST_P(SwayTrailGuiTest, OnlyTheCurrentFrameIsOnTheOutput)
+{
+    const TrailCase& c = GetParam();
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar(
+        {"--background", "--delay", std::to_string(std::chrono::microseconds(c.period).count())});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    std::this_thread::sleep_for(c.running);
+    ASSERT_TRUE(zenthar->Signal(SIGSTOP));
+    // What the program sent before it stopped reaches the output.
+    std::this_thread::sleep_for(300ms);
+    const ScreenImage shot = Grab();
+    zenthar->Signal(SIGCONT);
+    ASSERT_FALSE(shot.rgb.empty());
+
+    std::string error;
+    const std::optional<MatchedFrame> frame =
+        MostLikeFrame(shot, FramesSince(start, c.period), &error);
+    ASSERT_TRUE(frame.has_value()) << error;
+    EXPECT_GE(frame->number, c.first);
+    EXPECT_LE(frame->number, c.last);
+    EXPECT_EQ(frame->stray, 0) << "frame " << frame->number;
+    EXPECT_LE(frame->unlike, kMostUnlike) << "frame " << frame->number;
+    if (c.last <= kLastWholeFrame) {
+        EXPECT_TRUE(OneFrameOfTheWholeSphere(FindColoured(shot)));
+    }
+
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+}
+
+// Quads come loose from frame 52 on, one every 10 frames; some 200 frames
+// on, the first ones are far enough from the sphere to be boxes of their
+// own in a frame's region.
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SwayTrailGuiTest,
+    ::testing::Values(TrailCase{{"SphereWhole"}, 1500ms, 50ms, 2, kLastWholeFrame},
+                      TrailCase{{"QuadsLoose"}, 5s, 50ms, kLastWholeFrame + 20, 400},
+                      TrailCase{{"QuadsFar"}, 5s, 20ms, 150, 600}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {

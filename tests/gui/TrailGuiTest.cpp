@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "DisplaySessions.h"
 #include "PrivateDisplay.h"
+#include "SceneChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -23,69 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Where the sphere-coloured pixels of a picture are.
-struct ColouredArea {
-    int count = 0;
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-};
-
-// The sphere-coloured pixels inside the view, the box of the scene's black
-// ground: icons of the window's frame and of the desktop stay out.
-ColouredArea FindColoured(const ScreenImage& image, const WindowRect& rect)
-{
-    auto pixel = [&](int x, int y) {
-        return &image.rgb[(std::size_t(y) * std::size_t(rect.width) + std::size_t(x)) * 3];
-    };
-    // Rows and columns that are mostly black belong to the view; a few
-    // black pixels of an icon or the pointer do not make one.
-    std::vector<int> blackInRow(std::size_t(rect.height), 0);
-    std::vector<int> blackInColumn(std::size_t(rect.width), 0);
-    for (int y = 0; y < rect.height; ++y) {
-        for (int x = 0; x < rect.width; ++x) {
-            const std::uint8_t* p = pixel(x, y);
-            if (IsSceneBlack(p[2], p[1], p[0])) {
-                ++blackInRow[std::size_t(y)];
-                ++blackInColumn[std::size_t(x)];
-            }
-        }
-    }
-    int viewLeft = rect.width;
-    int viewTop = rect.height;
-    int viewRight = -1;
-    int viewBottom = -1;
-    for (int y = 0; y < rect.height; ++y) {
-        if (4 * blackInRow[std::size_t(y)] > rect.width) {
-            viewTop = std::min(viewTop, y);
-            viewBottom = std::max(viewBottom, y);
-        }
-    }
-    for (int x = 0; x < rect.width; ++x) {
-        if (4 * blackInColumn[std::size_t(x)] > rect.height) {
-            viewLeft = std::min(viewLeft, x);
-            viewRight = std::max(viewRight, x);
-        }
-    }
-    ColouredArea area;
-    area.left = rect.width;
-    area.top = rect.height;
-    for (int y = viewTop; y <= viewBottom; ++y) {
-        for (int x = viewLeft; x <= viewRight; ++x) {
-            const std::uint8_t* p = pixel(x, y);
-            if (!IsSphereColour(p[0], p[1], p[2]))
-                continue;
-            ++area.count;
-            area.left = std::min(area.left, x);
-            area.right = std::max(area.right, x);
-            area.top = std::min(area.top, y);
-            area.bottom = std::max(area.bottom, y);
-        }
-    }
-    return area;
-}
 
 // Lets the program run until the sphere shows and about 30 frames more (the
 // sphere has moved on by more than its own width and no quad has come loose
@@ -103,18 +41,10 @@ void ExpectOnlyTheCurrentFrame(XScreen& screen, ChildProcess& program, WhereFunc
     ASSERT_TRUE(program.Signal(SIGSTOP));
     // What the program sent before it stopped reaches the screen.
     std::this_thread::sleep_for(300ms);
-    const WindowRect rect = where();
-    const ColouredArea area = FindColoured(screen.Grab(rect), rect);
+    const ColouredArea area = FindColoured(screen.Grab(where()));
     program.Signal(SIGCONT);
 
-    ASSERT_GT(area.count, 500) << "the sphere is on the screen";
-    const int width = area.right - area.left + 1;
-    const int height = area.bottom - area.top + 1;
-    EXPECT_LE(width, height * 13 / 10) << "coloured " << width << " x " << height;
-    EXPECT_LE(height, width * 13 / 10) << "coloured " << width << " x " << height;
-    // Not all of the box: the quads of pale colours do not count as coloured.
-    EXPECT_GE(area.count * 10, width * height * 4)
-        << area.count << " coloured pixels in " << width << " x " << height;
+    EXPECT_TRUE(OneFrameOfTheWholeSphere(area));
 }
 
 template <typename SessionType>

@@ -20,15 +20,6 @@ namespace {
 
 constexpr auto kStartTimeout = std::chrono::seconds(15);
 
-std::string LogTail(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    return all.size() > 600 ? all.substr(all.size() - 600) : all;
-}
-
 // The program's path on PATH, or empty when it is on none.
 std::string FindOnPath(const std::string& program)
 {

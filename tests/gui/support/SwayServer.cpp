@@ -11,21 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 constexpr auto kStartTimeout = std::chrono::seconds(15);
-
-std::string LogTail(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    return all.size() > 600 ? all.substr(all.size() - 600) : all;
-}
 
 // The socket in dir whose name starts with prefix, or empty while there is
 // none.
@@ -61,15 +51,20 @@ std::unique_ptr<SwayServer> SwayServer::Start(const std::vector<std::string>& as
     const std::string logPath = home + "/sway.log";
     {
         std::ofstream config(configPath);
-        config << "output HEADLESS-1 mode " << kWidth << "x" << kHeight << "\n";
+        config << "output HEADLESS-1 mode " << kWidth << "x" << kHeight << "\n"
+               << "default_border none\n";
         if (!config) {
             *error = "cannot write " + configPath;
             return nullptr;
         }
     }
     // The server's streams go to /dev/null: a shell between keeps its log.
+    // While a window has yet to take the size of its tile, sway holds on to
+    // the buffer it showed before; weston-simple-shm, which has only two,
+    // then gives up. Without atomic layout changes sway lets go at once.
     std::vector<std::string> args = asUser;
-    args.insert(args.end(), {"sh", "-c", "exec sway -c \"$0\" 2>\"$1\"", configPath, logPath});
+    args.insert(args.end(),
+                {"sh", "-c", "exec sway -D noatomic -c \"$0\" 2>\"$1\"", configPath, logPath});
     const pid_t pid = Fork(
         args,
         [&] {

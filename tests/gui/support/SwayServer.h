@@ -9,7 +9,8 @@
 #include <vector>
 
 // A headless sway for one test process: one output of kWidth x kHeight, no
-// input devices, a runtime directory of its own. sway refuses to run as
+// input devices, windows without borders or title bars (a window shows its
+// own pixels and nothing else), a runtime directory of its own. sway refuses to run as
 // root: the caller gives the user prefix (setpriv ...) to run it as, and
 // owns the runtime directory for that user. Stopped on destruction.
 class SwayServer : public ForkedServer {

@@ -198,6 +198,8 @@ ScreenImage XScreen::Grab(const WindowRect& rect)
                   static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
     if (x == nullptr)
         return image;
+    image.width = rect.width;
+    image.height = rect.height;
     image.rgb.reserve(static_cast<std::size_t>(rect.width) * rect.height * 3);
     const int redShift = ShiftOf(x->red_mask);
     const int greenShift = ShiftOf(x->green_mask);

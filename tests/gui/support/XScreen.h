@@ -11,6 +11,14 @@
 // A picture of part of the screen, 8-bit RGB, top row first.
 struct ScreenImage {
     std::vector<std::uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+
+    // The pixel at column x, row y.
+    const std::uint8_t* At(int x, int y) const
+    {
+        return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+    }
 
     int Count(const std::function<bool(int r, int g, int b)>& test) const;
 };

@@ -1,0 +1,117 @@
+// Overlay mode on a headless sway: the scene over everything on every
+// output, the keyboard its own, until the first key ends it with status 0.
+// No input device of sway's own: wtype types through a virtual keyboard,
+// and the test moves and clicks through a virtual pointer of its own.
+
+#include "ChildProcess.h"
+#include "NamedCase.h"
+#include "SwaySession.h"
+#include "VirtualPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <functional>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class SwayOverlayGuiTest : public SwaySession {};
+
+TEST_F(SwayOverlayGuiTest, CoversWindowsOnEveryOutputUntilAKeyEndsItWithStatusZero)
+{
+    ASSERT_EQ(Command({"create_output"}), 0);
+    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "640x480", "scale", "1"}), 0);
+    WindowRect box;
+    const std::unique_ptr<ChildProcess> window =
+        OpenWindow("HEADLESS-1", SwayServer::kWidth, SwayServer::kHeight, &box);
+    ASSERT_NE(window, nullptr) << "no weston-simple-shm window";
+
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    // Over the window: not a pixel of its white frame left, the scene's
+    // ground over most of the output.
+    const auto covered = [&](const ScreenImage& shot) {
+        return !shot.rgb.empty() && CountInside(shot, box, IsPureWhite) == 0 &&
+               shot.Count(IsSceneBlack) > shot.width * shot.height / 2;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (zenthar->Running() && !covered(Grab("HEADLESS-1")) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(zenthar->Running()) << "ended untouched; stderr: " << zenthar->Stderr();
+    EXPECT_TRUE(covered(Grab("HEADLESS-1")))
+        << "the scene over the window; stderr: " << zenthar->Stderr();
+    EXPECT_TRUE(SphereShown(10s, "HEADLESS-1")) << zenthar->Stderr();
+    EXPECT_TRUE(SphereShown(10s, "HEADLESS-2", 640, 480)) << zenthar->Stderr();
+
+    // Nothing touched: it stays.
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
+    EXPECT_TRUE(StillMoving("HEADLESS-1", SwayServer::kWidth, SwayServer::kHeight));
+
+    // wtype's keyboard joins the seat as it starts, and the program can
+    // take keys only once it has bound that keyboard: a key sent at once
+    // may come before. wtype waits a while first.
+    const std::unique_ptr<ChildProcess> wtype = Run({"wtype", "-s", "300", "a"});
+    ASSERT_NE(wtype, nullptr);
+    EXPECT_EQ(wtype->Wait(10s), 0) << wtype->Stderr();
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+    // The window again, whole.
+    const auto shown = [&] {
+        return CountInside(Grab("HEADLESS-1"), box, IsPureWhite) >= kWindowFrame * 95 / 100;
+    };
+    const auto back = std::chrono::steady_clock::now() + 5s;
+    while (!shown() && std::chrono::steady_clock::now() < back)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(shown()) << "the window after the overlay";
+    EXPECT_TRUE(window->Running());
+}
+
+// What the user does, and whether that ends the overlay. The pointer comes
+// in with its first move: only moves from there count.
+struct TouchCase : NamedCase {
+    std::function<bool(VirtualPointer&)> touch;
+    bool ends;
+};
+
+class SwayOverlayTouchGuiTest : public SwaySession,
+                                public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(SwayOverlayTouchGuiTest, EndsWithStatusZeroAtAClickOrAMoveOfMoreThanAFewPixels)
+{
+    const TouchCase& c = GetParam();
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    std::string error;
+    const std::unique_ptr<VirtualPointer> pointer =
+        VirtualPointer::Connect(runtimeDir + "/" + sway->Socket(), &error);
+    ASSERT_NE(pointer, nullptr) << error;
+    ASSERT_TRUE(pointer->Move(1, 0));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(zenthar->Running()) << "ended as the pointer came in; " << zenthar->Stderr();
+
+    ASSERT_TRUE(c.touch(*pointer));
+    if (c.ends) {
+        EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+        EXPECT_EQ(zenthar->Stderr(), "");
+    } else {
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(zenthar->Running()) << zenthar->Stderr();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, SwayOverlayTouchGuiTest,
+    ::testing::Values(
+        TouchCase{{"Click"}, [](VirtualPointer& p) { return p.Click(); }, true},
+        TouchCase{{"LongMove"}, [](VirtualPointer& p) { return p.Move(40, 30); }, true},
+        TouchCase{{"ShortMove"}, [](VirtualPointer& p) { return p.Move(2, 1); }, false}),
+    CaseName());
+
+} // namespace
