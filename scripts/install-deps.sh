@@ -11,28 +11,41 @@ packages="
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
-  libwayland-dev wayland-protocols sway grim
+  libwayland-dev wayland-protocols sway grim wtype
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   libxml2-utils lintian file
   clang libclang-rt-14-dev clang-format
 "
+# Without what they recommend: for kwin-wayland that is much of a desktop,
+# hundreds of packages, and the tests need only the compositor.
+lean_packages="kwin-wayland"
 
-missing=""
-for package in $packages; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing="$missing $package"
-done
-[ -n "$missing" ] || exit 0
+# Those of the packages given that are not installed, each after a space.
+not_installed() {
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            printf ' %s' "$package"
+    done
+}
+# shellcheck disable=SC2086
+missing=$(not_installed $packages)
+# shellcheck disable=SC2086
+lean_missing=$(not_installed $lean_packages)
+[ -n "$missing$lean_missing" ] || exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
     run() { "$@"; }
 elif command -v sudo >/dev/null 2>&1; then
     run() { sudo "$@"; }
 else
-    echo "install-deps: missing packages:$missing (run as root or install sudo)" >&2
+    echo "install-deps: missing packages:$missing$lean_missing (run as root or install sudo)" >&2
     exit 1
 fi
-echo "install-deps: installing$missing"
+echo "install-deps: installing$missing$lean_missing"
 run apt-get update -qq
 # shellcheck disable=SC2086
-run env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+[ -z "$missing" ] || run env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+# shellcheck disable=SC2086
+[ -z "$lean_missing" ] ||
+    run env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        $lean_missing

@@ -2,10 +2,14 @@
 // layer shell, the scene must show on every output, as grim photographs it,
 // under windows, on outputs that come later and at a new mode's size, one
 // frame of it and no trail; each stop signal must end the program with
-// status 0. Weston has no layer shell: the program must say so in one line
-// that names --fullscreen, with status 1.
+// status 0. Also when the program gets its connection as a lock screen's
+// plug-in host gives it, an inherited socket that WAYLAND_SOCKET names: then
+// the scene only on the outputs asked for. Weston has no layer shell: the
+// program must say so, in background and overlay mode alike, in one line
+// that names the mode and --fullscreen, with status 1.
 
 #include "ChildProcess.h"
+#include "NamedCase.h"
 #include "PrivateDisplay.h"
 #include "SceneChecks.h"
 #include "SwaySession.h"
@@ -16,8 +20,11 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -110,14 +117,12 @@ TEST_F(SwayBackgroundGuiTest, FpsShowsTheFrameRateInTheBottomLeftCorner)
 // A second output, at scale 2, gets a scene of its own.
 TEST_F(SwayBackgroundGuiTest, EveryOutputShowsTheScene)
 {
-    ASSERT_EQ(Command({"create_output"}), 0);
-    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "640x480", "scale", "2"}), 0);
-    ASSERT_FALSE(Grab("HEADLESS-2", 640, 480).rgb.empty());
+    ASSERT_NO_FATAL_FAILURE(AddSecondOutput());
 
     const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
     ASSERT_NE(zenthar, nullptr);
     EXPECT_TRUE(SphereShown(30s, "HEADLESS-1")) << zenthar->Stderr();
-    EXPECT_TRUE(SphereShown(30s, "HEADLESS-2", 640, 480)) << zenthar->Stderr();
+    EXPECT_TRUE(SphereShown(30s, "HEADLESS-2", kSecondWidth, kSecondHeight)) << zenthar->Stderr();
     ASSERT_TRUE(zenthar->Signal(SIGTERM));
     EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
 }
@@ -280,8 +285,7 @@ TEST_F(SwayBackgroundGuiTest, ModeChangeRedrawsTheSceneAtTheNewSize)
 // scene, as rendered offscreen, and nothing of the scene's colours where
 // that frame draws nothing. The X11 criterion too while the sphere is
 // whole: one frame's picture of it is about round and filled.
-struct TrailCase {
-    const char* name;
+struct TrailCase : NamedCase {
     std::chrono::milliseconds running;
     // The view's timer period, --delay.
     std::chrono::milliseconds period;
@@ -289,11 +293,6 @@ struct TrailCase {
     int first;
     int last;
 };
-
-void PrintTo(const TrailCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SwayTrailGuiTest : public SwaySession, public ::testing::WithParamInterface<TrailCase> {};
 
@@ -334,10 +333,10 @@ TEST_P(SwayTrailGuiTest, OnlyTheCurrentFrameIsOnTheOutput)
 // own in a frame's region.
 INSTANTIATE_TEST_SUITE_P(
     Moments, SwayTrailGuiTest,
-    ::testing::Values(TrailCase{"SphereWhole", 1500ms, 50ms, 2, kLastWholeFrame},
-                      TrailCase{"QuadsLoose", 5s, 50ms, kLastWholeFrame + 20, 400},
-                      TrailCase{"QuadsFar", 5s, 20ms, 150, 600}),
-    [](const ::testing::TestParamInfo<TrailCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(TrailCase{{"SphereWhole"}, 1500ms, 50ms, 2, kLastWholeFrame},
+                      TrailCase{{"QuadsLoose"}, 5s, 50ms, kLastWholeFrame + 20, 400},
+                      TrailCase{{"QuadsFar"}, 5s, 20ms, 150, 600}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
@@ -345,6 +344,113 @@ INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, ::testing::Values(SIGTERM, SI
                                                 : info.param == SIGINT ? "Int"
                                                                        : "Hup");
                          });
+
+// The program as a lock screen's plug-in host starts it: on a connection
+// made for it, which it inherits and WAYLAND_SOCKET names, with
+// SWAYLOCK_PLUGIN_OUTPUT_NAME naming the one output to draw on, which wins
+// over --output.
+struct SocketCase : NamedCase {
+    std::vector<std::string> options;
+    std::optional<std::string> lockScreenOutput;
+    // Of HEADLESS-1 and HEADLESS-2, those that show the scene.
+    std::vector<std::string> shownOn;
+};
+
+class SwaySocketGuiTest : public SwayBackgroundGuiTest,
+                          public ::testing::WithParamInterface<SocketCase> {
+protected:
+    // The program with the case's options and output name, on a connection
+    // of its own; null when either cannot be had.
+    std::unique_ptr<ChildProcess> RunOnSocket()
+    {
+        const int fd = Connect();
+        if (fd < 0) {
+            ADD_FAILURE() << "cannot connect to sway's socket: " << std::strerror(errno);
+            return nullptr;
+        }
+        std::vector<std::string> argv{"env"};
+        if (GetParam().lockScreenOutput)
+            argv.push_back("SWAYLOCK_PLUGIN_OUTPUT_NAME=" + *GetParam().lockScreenOutput);
+        argv.insert(argv.end(), {program, "--background"});
+        argv.insert(argv.end(), GetParam().options.begin(), GetParam().options.end());
+        std::unique_ptr<ChildProcess> zenthar = Run(argv, fd);
+        // The program's copy alone keeps the connection: it goes with the
+        // program.
+        close(fd);
+        return zenthar;
+    }
+};
+
+TEST_P(SwaySocketGuiTest, SceneOnlyOnTheOutputsAskedForUntilSigtermEndsItWithStatusZero)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSecondOutput());
+    const std::unique_ptr<ChildProcess> zenthar = RunOnSocket();
+    ASSERT_NE(zenthar, nullptr);
+
+    const std::vector<std::string>& shownOn = GetParam().shownOn;
+    const auto shown = [&](const std::string& output) {
+        return std::find(shownOn.begin(), shownOn.end(), output) != shownOn.end();
+    };
+    const auto size = [](const std::string& output) {
+        return output == "HEADLESS-2" ? std::pair(kSecondWidth, kSecondHeight)
+                                      : std::pair(SwayServer::kWidth, SwayServer::kHeight);
+    };
+    for (const std::string& output : shownOn) {
+        const auto [width, height] = size(output);
+        EXPECT_TRUE(SphereShown(30s, output, width, height))
+            << "no scene on " << output << "; stderr: " << zenthar->Stderr();
+        ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
+    }
+    // The program makes every surface at once: by now, one on an output not
+    // asked for would show.
+    for (int look = 0; look < 3; ++look) {
+        for (const char* output : {"HEADLESS-1", "HEADLESS-2"}) {
+            if (shown(output))
+                continue;
+            const auto [width, height] = size(output);
+            const ScreenImage image = Grab(output, width, height);
+            ASSERT_FALSE(image.rgb.empty()) << "grim could not photograph " << output;
+            EXPECT_LT(image.Count(IsSphereColour), kLeastSpherePixels) << "a scene on " << output;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+
+    ASSERT_TRUE(zenthar->Signal(SIGTERM)) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SwaySocketGuiTest,
+    ::testing::Values(
+        SocketCase{{"Every"}, {}, std::nullopt, {"HEADLESS-1", "HEADLESS-2"}},
+        SocketCase{{"OutputOption"}, {"--output", "HEADLESS-2"}, std::nullopt, {"HEADLESS-2"}},
+        SocketCase{{"LockScreenOutput"}, {}, "HEADLESS-2", {"HEADLESS-2"}},
+        SocketCase{{"LockScreenOutputOverOutputOption"},
+                   {"--output", "HEADLESS-1"},
+                   "HEADLESS-2",
+                   {"HEADLESS-2"}}),
+    CaseName());
+
+// An output asked for that sway does not have: one line that names it, and
+// status 1.
+class SwayMissingOutputGuiTest : public SwaySocketGuiTest {};
+
+TEST_P(SwayMissingOutputGuiTest, OneLineNamingTheOutputWithStatusOne)
+{
+    const std::unique_ptr<ChildProcess> zenthar = RunOnSocket();
+    ASSERT_NE(zenthar, nullptr);
+    EXPECT_EQ(zenthar->Wait(20s), 1);
+    const std::string complaint = zenthar->Stderr();
+    EXPECT_EQ(LineCount(complaint), 1) << complaint;
+    EXPECT_NE(complaint.find("NOSUCH"), std::string::npos) << complaint;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SwayMissingOutputGuiTest,
+    ::testing::Values(SocketCase{{"OutputOption"}, {"--output", "NOSUCH"}, std::nullopt, {}},
+                      SocketCase{{"LockScreenOutput"}, {}, "NOSUCH", {}}),
+    CaseName());
 
 TEST(WestonBackgroundGuiTest, CompositorWithoutLayerShellNamesFullScreenWithStatusOne)
 {
@@ -357,16 +463,21 @@ TEST(WestonBackgroundGuiTest, CompositorWithoutLayerShellNamesFullScreenWithStat
         WestonServer::Start(display->Name(), runtimeDir.Path(), &error);
     ASSERT_NE(weston, nullptr) << error;
 
-    const std::unique_ptr<ChildProcess> zenthar = ChildProcess::Start(
-        {ZENTHAR_EXECUTABLE, "--background"}, {{"XDG_RUNTIME_DIR", runtimeDir.Path()},
-                                               {"WAYLAND_DISPLAY", weston->Socket()},
-                                               {"WAYLAND_SOCKET", std::nullopt}});
-    ASSERT_NE(zenthar, nullptr);
-    EXPECT_EQ(zenthar->Wait(20s), 1);
-    const std::string complaint = zenthar->Stderr();
-    EXPECT_EQ(LineCount(complaint), 1) << complaint;
-    EXPECT_NE(complaint.find("layer shell"), std::string::npos) << complaint;
-    EXPECT_NE(complaint.find("--fullscreen"), std::string::npos) << complaint;
+    // Both modes need the layer shell; the complaint names the one asked for.
+    for (const char* mode : {"--background", "--overlay"}) {
+        SCOPED_TRACE(mode);
+        const std::unique_ptr<ChildProcess> zenthar =
+            ChildProcess::Start({ZENTHAR_EXECUTABLE, mode}, {{"XDG_RUNTIME_DIR", runtimeDir.Path()},
+                                                             {"WAYLAND_DISPLAY", weston->Socket()},
+                                                             {"WAYLAND_SOCKET", std::nullopt}});
+        ASSERT_NE(zenthar, nullptr);
+        EXPECT_EQ(zenthar->Wait(20s), 1);
+        const std::string complaint = zenthar->Stderr();
+        EXPECT_EQ(LineCount(complaint), 1) << complaint;
+        EXPECT_NE(complaint.find("layer shell"), std::string::npos) << complaint;
+        EXPECT_NE(complaint.find(mode), std::string::npos) << complaint;
+        EXPECT_NE(complaint.find("--fullscreen"), std::string::npos) << complaint;
+    }
 }
 
 TEST(NoCompositorBackgroundGuiTest, NoWaylandDisplayIsOneLineWithStatusOne)

@@ -4,6 +4,7 @@
 // and the test moves and clicks through a virtual pointer of its own.
 
 #include "ChildProcess.h"
+#include "NamedCase.h"
 #include "SwaySession.h"
 #include "VirtualPointer.h"
 
@@ -73,16 +74,10 @@ TEST_F(SwayOverlayGuiTest, CoversWindowsOnEveryOutputUntilAKeyEndsItWithStatusZe
 
 // What the user does, and whether that ends the overlay. The pointer comes
 // in with its first move: only moves from there count.
-struct TouchCase {
-    const char* name;
+struct TouchCase : NamedCase {
     std::function<bool(VirtualPointer&)> touch;
     bool ends;
 };
-
-void PrintTo(const TouchCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SwayOverlayTouchGuiTest : public SwaySession,
                                 public ::testing::WithParamInterface<TouchCase> {};
@@ -113,10 +108,10 @@ TEST_P(SwayOverlayTouchGuiTest, EndsWithStatusZeroAtAClickOrAMoveOfMoreThanAFewP
 
 INSTANTIATE_TEST_SUITE_P(
     Touches, SwayOverlayTouchGuiTest,
-    ::testing::Values(TouchCase{"Click", [](VirtualPointer& p) { return p.Click(); }, true},
-                      TouchCase{"LongMove", [](VirtualPointer& p) { return p.Move(40, 30); }, true},
-                      TouchCase{"ShortMove", [](VirtualPointer& p) { return p.Move(2, 1); },
-                                false}),
-    [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        TouchCase{{"Click"}, [](VirtualPointer& p) { return p.Click(); }, true},
+        TouchCase{{"LongMove"}, [](VirtualPointer& p) { return p.Move(40, 30); }, true},
+        TouchCase{{"ShortMove"}, [](VirtualPointer& p) { return p.Move(2, 1); }, false}),
+    CaseName());
 
 } // namespace

@@ -38,7 +38,7 @@ int Decode(int raw)
 } // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv,
-                                                  const Environment& environment)
+                                                  const Environment& environment, int passedFd)
 {
     std::unique_ptr<ChildProcess> child(new ChildProcess);
     const std::string outPath = child->folder.File("stdout");
@@ -80,6 +80,9 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // A dup2 onto itself clears close-on-exec in the child only.
+    if (passedFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, passedFd, passedFd);
     pid_t pid = -1;
     const int result = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -20,9 +20,13 @@ public:
     // Environment changes: a value sets the variable, nullopt removes it.
     using Environment = std::map<std::string, std::optional<std::string>>;
 
-    // Null when the program cannot be started.
+    // Null when the program cannot be started. passedFd, unless -1, stays
+    // open in the program under its own number (above the standard
+    // streams'), close-on-exec or not: one descriptor for it alone, as the
+    // socket a compositor's client inherits.
     static std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
-                                               const Environment& environment = {});
+                                               const Environment& environment = {},
+                                               int passedFd = -1);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

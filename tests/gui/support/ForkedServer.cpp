@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;
@@ -66,6 +68,15 @@ void ForkedServer::Stop(pid_t pid)
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+}
+
+std::string ForkedServer::LogTail(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    return all.size() > 600 ? all.substr(all.size() - 600) : all;
 }
 
 std::string ForkedServer::StartX(std::vector<std::string> argv, pid_t* pid, std::string* error)

@@ -26,6 +26,8 @@ protected:
                       std::string* error);
     // For a server that did not come up.
     static void Stop(pid_t pid);
+    // The end of a server's log, for the reason it did not come up.
+    static std::string LogTail(const std::string& path);
     // Starts an X server with "-displayfd" added to argv, so that it picks a
     // free display number itself (parallel tests never collide), and waits
     // until it accepts clients. ":N" and its pid, or an empty name with the

@@ -11,21 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 constexpr auto kStartTimeout = std::chrono::seconds(15);
-
-std::string LogTail(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    return all.size() > 600 ? all.substr(all.size() - 600) : all;
-}
 
 // The socket in dir whose name starts with prefix, or empty while there is
 // none.

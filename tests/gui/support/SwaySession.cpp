@@ -3,10 +3,14 @@
 #include "SuppressionCopies.h"
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -62,6 +66,9 @@ void SwaySession::SetUp()
     program = home + "/zenthar";
     for (const char* name : {"zenthar", "zenthar-window"})
         std::filesystem::copy_file(built.parent_path() / name, home + "/" + name);
+    emptyRuntimeDir = home + "/run-without-sway";
+    std::filesystem::create_directory(emptyRuntimeDir);
+    chmod(emptyRuntimeDir.c_str(), 0700);
     if (geteuid() == 0) {
         const passwd* nobody = getpwnam("nobody");
         ASSERT_NE(nobody, nullptr) << "no user nobody to run sway as";
@@ -84,7 +91,7 @@ void SwaySession::SetUp()
     }
 }
 
-std::unique_ptr<ChildProcess> SwaySession::Run(const std::vector<std::string>& argv)
+std::unique_ptr<ChildProcess> SwaySession::Run(const std::vector<std::string>& argv, int socketFd)
 {
     std::vector<std::string> full = asUser;
     full.insert(full.end(), {"env", "HOME=" + home});
@@ -92,9 +99,15 @@ std::unique_ptr<ChildProcess> SwaySession::Run(const std::vector<std::string>& a
     ChildProcess::Environment environment{{"XDG_RUNTIME_DIR", runtimeDir},
                                           {"WAYLAND_DISPLAY", sway->Socket()},
                                           {"WAYLAND_SOCKET", std::nullopt},
+                                          {"SWAYLOCK_PLUGIN_OUTPUT_NAME", std::nullopt},
                                           {"DISPLAY", std::nullopt}};
+    if (socketFd >= 0) {
+        environment["XDG_RUNTIME_DIR"] = emptyRuntimeDir;
+        environment["WAYLAND_DISPLAY"] = std::nullopt;
+        environment["WAYLAND_SOCKET"] = std::to_string(socketFd);
+    }
     CopySuppressionsFor(&environment, folder.Path());
-    return ChildProcess::Start(full, environment);
+    return ChildProcess::Start(full, environment, socketFd);
 }
 
 std::unique_ptr<ChildProcess> SwaySession::Zenthar(const std::vector<std::string>& args)
@@ -110,6 +123,38 @@ std::optional<int> SwaySession::Command(const std::vector<std::string>& command)
     argv.insert(argv.end(), command.begin(), command.end());
     const std::unique_ptr<ChildProcess> swaymsg = Run(argv);
     return swaymsg ? swaymsg->Wait(10s) : std::nullopt;
+}
+
+int SwaySession::Connect()
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = runtimeDir + "/" + sway->Socket();
+    if (path.size() >= sizeof(address.sun_path)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void SwaySession::AddSecondOutput()
+{
+    ASSERT_EQ(Command({"create_output"}), 0);
+    ASSERT_EQ(
+        Command({"output", "HEADLESS-2", "mode",
+                 std::to_string(kSecondWidth) + "x" + std::to_string(kSecondHeight), "scale", "2"}),
+        0);
+    ASSERT_FALSE(Grab("HEADLESS-2", kSecondWidth, kSecondHeight).rgb.empty());
 }
 
 ScreenImage SwaySession::Grab(const std::string& output, int width, int height)

@@ -22,12 +22,22 @@ class SwaySession : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    // argv as the compositor's user, on the compositor.
-    std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv);
+    // argv as the compositor's user, on the compositor: by its socket's
+    // name, or on the connection socketFd when given, which WAYLAND_SOCKET
+    // then names. Its runtime directory then has no socket: a program that
+    // went by name would find no sway.
+    std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv, int socketFd = -1);
     // The program with these arguments, as the compositor's user.
     std::unique_ptr<ChildProcess> Zenthar(const std::vector<std::string>& args);
     // swaymsg's answer code for a command.
     std::optional<int> Command(const std::vector<std::string>& command);
+    // A connection to sway of the test's own, as a lock screen's plug-in
+    // host makes one for each program it starts. Close-on-exec: it reaches
+    // only the child that Run gives it to. -1, with errno, when that fails.
+    int Connect();
+    // A second output, HEADLESS-2, of kSecondWidth x kSecondHeight device
+    // pixels at scale 2, once grim can photograph it.
+    void AddSecondOutput();
 
     // The output (the first when empty), width x height device pixels, as
     // grim sees it; empty when grim fails or the output has another size.
@@ -51,10 +61,13 @@ protected:
     static constexpr int kWindowFrame = 250 * 250 - 210 * 210;
     // Some hundreds of tiles' pixels: more than any stray edge would give.
     static constexpr int kLeastSpherePixels = 500;
+    static constexpr int kSecondWidth = 640;
+    static constexpr int kSecondHeight = 480;
 
     TempDir folder{"zenthar-sway"};
     std::string home;
     std::string runtimeDir;
+    std::string emptyRuntimeDir;
     std::string program;
     std::vector<std::string> asUser;
     std::unique_ptr<SwayServer> sway;

@@ -10,22 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr auto kStartTimeout = std::chrono::seconds(15);
-
-std::string LogTail(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    return all.size() > 600 ? all.substr(all.size() - 600) : all;
-}
 
 } // namespace
 
