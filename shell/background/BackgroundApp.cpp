@@ -172,10 +172,15 @@ std::string NoneWanted(const CWaylandHost& host, const std::vector<std::string>&
 int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
 {
     CLayerScenes scenes(host, options);
-    bool any = false;
+    // Taken first: an output withdrawn while a surface waits for its size
+    // leaves the host's list (it lives on until the loop has told scenes).
+    std::vector<const CWaylandOutput*> first;
     for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs()) {
-        if (!output->Ready() || !scenes.Wanted(*output))
-            continue;
+        if (output->Ready() && scenes.Wanted(*output))
+            first.push_back(output.get());
+    }
+    bool any = false;
+    for (const CWaylandOutput* output : first) {
         const std::string unusable = scenes.Add(*output);
         if (!unusable.empty())
             return Fault(unusable);
