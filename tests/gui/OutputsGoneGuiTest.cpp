@@ -4,9 +4,12 @@
 // goes, with its surfaces closed first or not, takes its scene and nothing
 // else; a closed surface is not made again while its output stays; an
 // output that comes later, under a new name or an old one, gets a scene if
-// it is wanted. The program keeps running through all of it, makes no
-// protocol error, lets go of an output only once its surface is gone, and
-// ends with status 0 on SIGTERM, having written nothing but its trace.
+// it is wanted; one unplugged while its surface is made, at start or later,
+// leaves the others drawing. The program keeps running through all of it,
+// makes no protocol error, lets go of an output only once its surface is
+// gone, and ends with status 0 on SIGTERM, having written nothing but its
+// trace. Only a surface closed at start on an output that stays ends it,
+// with status 1.
 
 #include "ChildProcess.h"
 #include "TempDir.h"
@@ -173,10 +176,10 @@ protected:
         EXPECT_THAT(OtherLines(zenthar->Stderr()), ::testing::IsEmpty());
         EXPECT_TRUE(compositor->WaitUntil(
             [](const CompositorRecord& record) {
-                return record.clientsConnected == 1 && record.clientsGone == 1;
+                return record.clientsConnected > 0 && record.clientsGone == record.clientsConnected;
             },
             kSoon))
-            << "the program's connection, and only it, is gone";
+            << "the program's connection is gone";
     }
 
     static std::string Tail(const std::string& text)
@@ -255,6 +258,27 @@ TEST_P(OutputRemovalGuiTest, OnlyTheNamedOutputGetsASceneAlsoWhenItComesAgain)
     Stop();
 }
 
+// An output that goes while the program is still making its surface, the
+// surface configured and then closed, or only its global removed: the
+// program goes on with the outputs it has, at start as later.
+TEST_P(OutputRemovalGuiTest, OutputGoneWhileItsSurfaceIsMadeLeavesTheOthers)
+{
+    const int a = compositor->AddOutput("TEST-A", 320, 240);
+    const int b = compositor->AddOutput("TEST-B", 400, 300);
+    compositor->RemoveOnFirstConfigure("TEST-A", GetParam());
+    zenthar = Zenthar({"--background"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(Drawn(b, kFirstFrames)) << "TEST-A went at start";
+    EXPECT_TRUE(NoSurfaceOn(a));
+
+    const int c = compositor->AddOutput("TEST-C", 320, 240);
+    compositor->RemoveOnFirstConfigure("TEST-C", GetParam());
+    EXPECT_TRUE(Traced("TEST-C: output gone"));
+    EXPECT_TRUE(NoSurfaceOn(c));
+    EXPECT_TRUE(Drawn(b, kSoon)) << "TEST-C went later";
+    Stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Removals, OutputRemovalGuiTest,
                          ::testing::Values(OutputRemoval::ClosedFirst, OutputRemoval::GlobalOnly),
                          [](const ::testing::TestParamInfo<OutputRemoval>& info) {
@@ -288,6 +312,36 @@ TEST_F(OutputsGoneGuiTest, ClosedSurfaceIsNotMadeAgainWhileItsOutputStays)
     const int again = compositor->AddOutput("TEST-A", 320, 240);
     EXPECT_TRUE(Drawn(again, kSoon)) << "TEST-A as it came again";
     EXPECT_EQ(compositor->Record().OutputById(a).surfacesMade, 1);
+    Stop();
+}
+
+// A surface the compositor closes while the program makes it at start,
+// its output staying, is one the program cannot have: it says so in one
+// line and ends with status 1. Later it goes on without that output.
+TEST_F(OutputsGoneGuiTest, SurfaceClosedAtStartEndsWithStatusOneAndLaterDoesNot)
+{
+    compositor->AddOutput("TEST-A", 320, 240);
+    compositor->AddOutput("TEST-B", 400, 300);
+    compositor->CloseOnFirstConfigure("TEST-A");
+    zenthar = Zenthar({"--background"});
+    ASSERT_NE(zenthar, nullptr);
+    EXPECT_EQ(zenthar->Wait(kSoon), 1) << Tail(zenthar->Stderr());
+    EXPECT_THAT(OtherLines(zenthar->Stderr()),
+                ::testing::ElementsAre("zenthar: the compositor closed the background surface on "
+                                       "TEST-A"));
+
+    zenthar = Zenthar({"--background"});
+    ASSERT_NE(zenthar, nullptr);
+    const int a = compositor->Record().outputs.at(0).id;
+    ASSERT_TRUE(Drawn(a, kFirstFrames));
+    const int c = compositor->AddOutput("TEST-C", 320, 240);
+    compositor->CloseOnFirstConfigure("TEST-C");
+    EXPECT_TRUE(Traced("TEST-C: no scene: the compositor closed the background surface on TEST-C"));
+    EXPECT_TRUE(Drawn(a, kSoon));
+    EXPECT_FALSE(compositor->WaitUntil(
+        [&](const CompositorRecord& record) { return record.OutputById(c).surfacesMade > 1; },
+        kWatch))
+        << "a new surface on TEST-C after the compositor closed its surface";
     Stop();
 }
 

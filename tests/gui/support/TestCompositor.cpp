@@ -163,7 +163,12 @@ int TestCompositor::AddAndRemoveOutput(const std::string& name, int width, int h
 
 void TestCompositor::RemoveOnFirstConfigure(const std::string& name, OutputRemoval how)
 {
-    Call([&](World& world) { world.RemoveOnFirstConfigure(name, how); });
+    Call([&](World& world) { world.OnFirstConfigure(name, how); });
+}
+
+void TestCompositor::CloseOnFirstConfigure(const std::string& name)
+{
+    Call([&](World& world) { world.OnFirstConfigure(name, std::nullopt); });
 }
 
 int TestCompositor::CloseSurfaces(const std::string& name)

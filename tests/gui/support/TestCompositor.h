@@ -85,6 +85,8 @@ public:
     // first configure to a layer surface on it, while the client is still
     // making that surface.
     void RemoveOnFirstConfigure(const std::string& name, OutputRemoval how);
+    // The same, but only that surface is closed and the output stays.
+    void CloseOnFirstConfigure(const std::string& name);
     // Closes the open layer surfaces on the present output of that name and
     // keeps the output; how many it closed.
     int CloseSurfaces(const std::string& name);

@@ -202,23 +202,26 @@ int World::CloseSurfaces(const std::string& name)
     return closed;
 }
 
-void World::RemoveOnFirstConfigure(const std::string& name, OutputRemoval how)
+void World::OnFirstConfigure(const std::string& name, std::optional<OutputRemoval> how)
 {
     const Output* output = Present(name);
     if (output != nullptr)
-        removeOnConfigure.emplace_back(output->record.id, how);
+        onConfigure.emplace_back(output->record.id, how);
 }
 
 void World::Configured(LayerSurface* layer)
 {
-    const auto due =
-        std::find_if(removeOnConfigure.begin(), removeOnConfigure.end(),
-                     [&](const auto& entry) { return entry.first == layer->output->record.id; });
-    if (due == removeOnConfigure.end())
+    const auto due = std::find_if(onConfigure.begin(), onConfigure.end(), [&](const auto& entry) {
+        return entry.first == layer->output->record.id;
+    });
+    if (due == onConfigure.end())
         return;
     const auto [id, how] = *due;
-    removeOnConfigure.erase(due);
-    RemoveOutputNow(id, how);
+    onConfigure.erase(due);
+    if (how)
+        RemoveOutputNow(id, *how);
+    else
+        CloseLayer(layer);
 }
 
 CompositorRecord World::Record() const

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,7 +103,8 @@ public:
     bool RemoveOutput(const std::string& name, OutputRemoval how);
     int RemoveOutputNow(int id, OutputRemoval how);
     int CloseSurfaces(const std::string& name);
-    void RemoveOnFirstConfigure(const std::string& name, OutputRemoval how);
+    // The output goes (how), or with none only the surface is closed.
+    void OnFirstConfigure(const std::string& name, std::optional<OutputRemoval> how);
     CompositorRecord Record() const;
 
     // For the protocol's handlers.
@@ -151,8 +153,8 @@ private:
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Surface*> surfaces;
     std::vector<LayerSurface*> layers;
-    // Outputs to go at their first configure, by id.
-    std::vector<std::pair<int, OutputRemoval>> removeOnConfigure;
+    // What becomes of outputs at their first configure, by id.
+    std::vector<std::pair<int, std::optional<OutputRemoval>>> onConfigure;
     // What Record() copies, apart from the outputs' records.
     CompositorRecord record;
 };
