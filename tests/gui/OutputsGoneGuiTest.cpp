@@ -1,15 +1,15 @@
-// Background mode while outputs go and come and the compositor closes
-// surfaces, on the tests' own compositor, which does both on command and
-// keeps an account of what the program does on each output. An output that
-// goes, with its surfaces closed first or not, takes its scene and nothing
-// else; a closed surface is not made again while its output stays; an
-// output that comes later, under a new name or an old one, gets a scene if
-// it is wanted; one unplugged while its surface is made, at start or later,
-// leaves the others drawing. The program keeps running through all of it,
-// makes no protocol error, lets go of an output only once its surface is
-// gone, and ends with status 0 on SIGTERM, having written nothing but its
-// trace. Only a surface closed at start on an output that stays ends it,
-// with status 1.
+// Background mode (and overlay mode as outputs go) while outputs go and
+// come and the compositor closes surfaces, on the tests' own compositor,
+// which does both on command and keeps an account of what the program does
+// on each output. An output that goes, with its surfaces closed first or
+// not, takes its scene and nothing else; a closed surface is not made again
+// while its output stays; an output that comes later, under a new name or an
+// old one, gets a scene if it is wanted; one unplugged while its surface is
+// made, at start or later, leaves the others drawing. The program keeps
+// running through all of it, makes no protocol error, lets go of an output
+// only once its surface is gone, and ends with status 0 on SIGTERM, having
+// written nothing but its trace. Only a surface closed at start on an output
+// that stays ends it, with status 1.
 
 #include "ChildProcess.h"
 #include "TempDir.h"
@@ -21,8 +21,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -195,42 +197,6 @@ protected:
 class OutputRemovalGuiTest : public OutputsGoneGuiTest,
                              public ::testing::WithParamInterface<OutputRemoval> {};
 
-// One output goes, then the last, then a new one comes.
-TEST_P(OutputRemovalGuiTest, ScenesGoWithTheirOutputsAndComeWithNewOnes)
-{
-    const int a = compositor->AddOutput("TEST-A", 320, 240);
-    const int b = compositor->AddOutput("TEST-B", 400, 300);
-    zenthar = Zenthar({"--background"});
-    ASSERT_NE(zenthar, nullptr);
-    ASSERT_TRUE(Drawn(a, kFirstFrames));
-    ASSERT_TRUE(Drawn(b, kSoon));
-
-    ASSERT_TRUE(compositor->RemoveOutput("TEST-A", GetParam()));
-    EXPECT_TRUE(NoSurfaceOn(a));
-    EXPECT_TRUE(Traced("TEST-A: output gone"));
-    EXPECT_TRUE(Drawn(b, kSoon)) << "the other output";
-    ASSERT_TRUE(zenthar->Running()) << Tail(zenthar->Stderr());
-
-    ASSERT_TRUE(compositor->RemoveOutput("TEST-B", GetParam()));
-    EXPECT_TRUE(NoSurfaceOn(b));
-    EXPECT_TRUE(Traced("TEST-B: output gone"));
-    // No output, so no frames: none on any surface, none on a new one.
-    const int frames = compositor->Record().TotalFrames();
-    std::this_thread::sleep_for(kWatch);
-    const CompositorRecord quiet = compositor->Record();
-    EXPECT_EQ(quiet.TotalFrames(), frames) << Describe(quiet);
-    EXPECT_EQ(quiet.SurfacesLive(), 0) << Describe(quiet);
-    ASSERT_TRUE(zenthar->Running()) << Tail(zenthar->Stderr());
-
-    const int c = compositor->AddOutput("TEST-C", 320, 240);
-    EXPECT_TRUE(Drawn(c, kSoon)) << "the new output";
-    EXPECT_TRUE(Traced("TEST-C: new output"));
-    const CompositorRecord last = compositor->Record();
-    for (const int id : {a, b, c})
-        EXPECT_EQ(last.OutputById(id).surfacesMade, 1) << Describe(last);
-    Stop();
-}
-
 // Under --output only the output named gets a scene, also when it comes
 // again after it went; the others never do, one there from the start or one
 // that came later.
@@ -314,6 +280,60 @@ TEST_F(OutputsGoneGuiTest, ClosedSurfaceIsNotMadeAgainWhileItsOutputStays)
     EXPECT_EQ(compositor->Record().OutputById(a).surfacesMade, 1);
     Stop();
 }
+
+// Background and overlay mode alike, with either kind of removal.
+class ModeRemovalGuiTest
+    : public OutputsGoneGuiTest,
+      public ::testing::WithParamInterface<std::tuple<const char*, OutputRemoval>> {
+protected:
+    OutputRemoval How() const { return std::get<1>(GetParam()); }
+};
+
+// One output goes, then the last, then a new one comes.
+TEST_P(ModeRemovalGuiTest, ScenesGoWithTheirOutputsAndComeWithNewOnes)
+{
+    const int a = compositor->AddOutput("TEST-A", 320, 240);
+    const int b = compositor->AddOutput("TEST-B", 400, 300);
+    zenthar = Zenthar({std::string("--") + std::get<0>(GetParam())});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(Drawn(a, kFirstFrames));
+    ASSERT_TRUE(Drawn(b, kSoon));
+
+    ASSERT_TRUE(compositor->RemoveOutput("TEST-A", How()));
+    EXPECT_TRUE(NoSurfaceOn(a));
+    EXPECT_TRUE(Traced("TEST-A: output gone"));
+    EXPECT_TRUE(Drawn(b, kSoon)) << "the other output";
+    ASSERT_TRUE(zenthar->Running()) << Tail(zenthar->Stderr());
+
+    ASSERT_TRUE(compositor->RemoveOutput("TEST-B", How()));
+    EXPECT_TRUE(NoSurfaceOn(b));
+    EXPECT_TRUE(Traced("TEST-B: output gone"));
+    // No output, so no frames: none on any surface, none on a new one.
+    const int frames = compositor->Record().TotalFrames();
+    std::this_thread::sleep_for(kWatch);
+    const CompositorRecord quiet = compositor->Record();
+    EXPECT_EQ(quiet.TotalFrames(), frames) << Describe(quiet);
+    EXPECT_EQ(quiet.SurfacesLive(), 0) << Describe(quiet);
+    ASSERT_TRUE(zenthar->Running()) << Tail(zenthar->Stderr());
+
+    const int c = compositor->AddOutput("TEST-C", 320, 240);
+    EXPECT_TRUE(Drawn(c, kSoon)) << "the new output";
+    EXPECT_TRUE(Traced("TEST-C: new output"));
+    const CompositorRecord last = compositor->Record();
+    for (const int id : {a, b, c})
+        EXPECT_EQ(last.OutputById(id).surfacesMade, 1) << Describe(last);
+    Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndRemovals, ModeRemovalGuiTest,
+    ::testing::Combine(::testing::Values("background", "overlay"),
+                       ::testing::Values(OutputRemoval::ClosedFirst, OutputRemoval::GlobalOnly)),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, OutputRemoval>>& info) {
+        std::string mode = std::get<0>(info.param);
+        mode[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mode[0])));
+        return mode + RemovalName(std::get<1>(info.param));
+    });
 
 // A surface the compositor closes while the program makes it at start,
 // its output staying, is one the program cannot have: it says so in one
