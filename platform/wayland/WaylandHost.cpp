@@ -239,8 +239,12 @@ void CWaylandHost::Settle(CWaylandSurfaceOwner& owner)
     while (!leaving.empty()) {
         std::unique_ptr<CWaylandOutput> output = std::move(leaving.back());
         leaving.pop_back();
-        told.erase(std::remove(told.begin(), told.end(), output->GlobalName()), told.end());
-        WaylandTrace().Line(output->Name() + ": output gone");
+        const auto wasTold = std::find(told.begin(), told.end(), output->GlobalName());
+        // One that went before it was ready was never announced either.
+        if (wasTold != told.end()) {
+            told.erase(wasTold);
+            WaylandTrace().Line(output->Name() + ": output gone");
+        }
         owner.OutputGone(*output);
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {

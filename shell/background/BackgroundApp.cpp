@@ -70,8 +70,9 @@ public:
                std::find(wanted.begin(), wanted.end(), output.Name()) != wanted.end();
     }
 
-    // A scene on output, shown; empty, else the cause.
-    std::string Add(const CWaylandOutput& output)
+    // A scene on output, shown; empty, else the cause, and *closed tells
+    // whether the compositor closed the surface while it was made.
+    std::string Add(const CWaylandOutput& output, bool* closed = nullptr)
     {
         auto scene = std::make_unique<OutputScene>();
         scene->platform = std::make_unique<CWaylandPlatform>(
@@ -79,6 +80,8 @@ public:
             options.target == ProgramOptions::Target::Overlay ? WaylandLayer::Overlay
                                                               : WaylandLayer::Background);
         const std::string unusable = scene->platform->Attach();
+        if (closed != nullptr)
+            *closed = scene->platform->Closed();
         if (!unusable.empty())
             return unusable;
         scene->view = std::make_unique<CChildView>(*scene->platform);
@@ -172,14 +175,31 @@ std::string NoneWanted(const CWaylandHost& host, const std::vector<std::string>&
 int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
 {
     CLayerScenes scenes(host, options);
-    bool any = false;
+    // Taken first: an output withdrawn while a surface waits for its size
+    // leaves the host's list (it lives on until the loop has told scenes).
+    std::vector<const CWaylandOutput*> first;
     for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs()) {
-        if (!output->Ready() || !scenes.Wanted(*output))
+        if (output->Ready() && scenes.Wanted(*output))
+            first.push_back(output.get());
+    }
+    bool any = false;
+    for (const CWaylandOutput* output : first) {
+        bool closed = false;
+        const std::string unusable = scenes.Add(*output, &closed);
+        if (unusable.empty()) {
+            any = true;
             continue;
-        const std::string unusable = scenes.Add(*output);
-        if (!unusable.empty())
+        }
+        // Unplugged while its surface was made, as the compositor closed the
+        // surface and withdrew the output: the others go on without it, as
+        // they would later.
+        const bool withdrawn = std::none_of(host.Outputs().begin(), host.Outputs().end(),
+                                            [&](const std::unique_ptr<CWaylandOutput>& present) {
+                                                return present.get() == output;
+                                            });
+        if (!closed || !withdrawn)
             return Fault(unusable);
-        any = true;
+        WaylandTrace().Line(output->Name() + ": no scene: " + unusable);
     }
     if (!any)
         return Fault(NoneWanted(host, WantedOutputs(options)));

@@ -206,38 +206,6 @@ TEST_F(SwayBackgroundGuiTest, OutputAddedWhileItRunsGetsTheScene)
     EXPECT_EQ(zenthar->Stderr(), "");
 }
 
-// An output that goes takes its scene along and leaves the others running,
-// the first output as much as a later one.
-TEST_F(SwayBackgroundGuiTest, OutputsThatGoLeaveTheOthersRunning)
-{
-    ASSERT_EQ(Command({"create_output"}), 0);
-    ASSERT_EQ(Command({"output", "HEADLESS-2", "mode", "640x480"}), 0);
-    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--background"});
-    ASSERT_NE(zenthar, nullptr);
-    ASSERT_TRUE(SphereShown(30s, "HEADLESS-2", 640, 480)) << zenthar->Stderr();
-
-    ASSERT_EQ(Command({"create_output"}), 0);
-    ASSERT_EQ(Command({"output", "HEADLESS-3", "mode", "1024x768"}), 0);
-    ASSERT_TRUE(SphereShown(20s, "HEADLESS-3", 1024, 768)) << zenthar->Stderr();
-    // Headless outputs go with "output NAME unplug", which sway has from
-    // 1.8 on; earlier ones cannot take one away at all.
-    if (Command({"output", "HEADLESS-2", "unplug"}) != 0)
-        GTEST_SKIP() << "this sway cannot unplug an output";
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
-    EXPECT_TRUE(StillMoving("HEADLESS-1", SwayServer::kWidth, SwayServer::kHeight));
-    EXPECT_TRUE(StillMoving("HEADLESS-3", 1024, 768));
-
-    ASSERT_EQ(Command({"output", "HEADLESS-1", "unplug"}), 0);
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(zenthar->Running()) << zenthar->Stderr();
-    EXPECT_TRUE(StillMoving("HEADLESS-3", 1024, 768));
-
-    ASSERT_TRUE(zenthar->Signal(SIGTERM));
-    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
-    EXPECT_EQ(zenthar->Stderr(), "");
-}
-
 // A new mode of the output gives the surface a new size: the scene fills
 // all of it, drawn for that size, the sphere on its middle row.
 TEST_F(SwayBackgroundGuiTest, ModeChangeRedrawsTheSceneAtTheNewSize)

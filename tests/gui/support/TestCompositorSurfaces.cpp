@@ -1,0 +1,149 @@
+// wl_compositor version 4: surfaces with their buffers, frame callbacks and
+// scale, and regions, which nothing here needs but their existence.
+
+#include "TestCompositorWorld.h"
+
+#include <wayland-server-protocol.h>
+
+namespace testcompositor {
+
+namespace {
+
+Surface* Of(wl_resource* resource)
+{
+    return static_cast<Surface*>(wl_resource_get_user_data(resource));
+}
+
+void Destroy(wl_client*, wl_resource* resource)
+{
+    wl_resource_destroy(resource);
+}
+
+void Attach(wl_client*, wl_resource* resource, wl_resource* buffer, std::int32_t, std::int32_t)
+{
+    Surface* surface = Of(resource);
+    surface->attached = true;
+    surface->pendingBuffer =
+        buffer != nullptr ? static_cast<Buffer*>(wl_resource_get_user_data(buffer)) : nullptr;
+}
+
+void Damage(wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void CallbackGone(wl_resource* resource)
+{
+    static_cast<World*>(wl_resource_get_user_data(resource))->ForgetCallback(resource);
+}
+
+void Frame(wl_client* client, wl_resource* resource, std::uint32_t id)
+{
+    Surface* surface = Of(resource);
+    wl_resource* callback = wl_resource_create(client, &wl_callback_interface, 1, id);
+    if (callback == nullptr) {
+        wl_client_post_no_memory(client);
+        return;
+    }
+    wl_resource_set_implementation(callback, nullptr, surface->world, CallbackGone);
+    surface->pendingFrames.push_back(callback);
+}
+
+void SetRegion(wl_client*, wl_resource*, wl_resource*) {}
+
+void Commit(wl_client*, wl_resource* resource)
+{
+    Surface* surface = Of(resource);
+    const bool newBuffer = surface->attached && surface->pendingBuffer != nullptr;
+    if (surface->layer != nullptr && !LayerCommit(surface->layer, newBuffer))
+        return;
+    if (surface->attached) {
+        // The buffer shown until now is free again, unless it comes back.
+        if (surface->buffer != nullptr && surface->buffer != surface->pendingBuffer)
+            wl_buffer_send_release(surface->buffer->resource);
+        surface->buffer = surface->pendingBuffer;
+        surface->pendingBuffer = nullptr;
+        surface->attached = false;
+    }
+    surface->world->FramesCommitted(surface->pendingFrames);
+    if (surface->layer != nullptr)
+        LayerCommitted(surface->layer, surface->buffer, newBuffer);
+}
+
+void SetTransform(wl_client*, wl_resource* resource, std::int32_t transform)
+{
+    if (transform < WL_OUTPUT_TRANSFORM_NORMAL || transform > WL_OUTPUT_TRANSFORM_FLIPPED_270)
+        wl_resource_post_error(resource, WL_SURFACE_ERROR_INVALID_TRANSFORM,
+                               "buffer transform %d is none", transform);
+}
+
+void SetScale(wl_client*, wl_resource* resource, std::int32_t scale)
+{
+    if (scale < 1)
+        wl_resource_post_error(resource, WL_SURFACE_ERROR_INVALID_SCALE,
+                               "buffer scale %d is not positive", scale);
+}
+
+void Offset(wl_client*, wl_resource*, std::int32_t, std::int32_t) {}
+
+const struct wl_surface_interface kSurface = {
+    Destroy, Attach,       Damage,   Frame,  SetRegion, SetRegion,
+    Commit,  SetTransform, SetScale, Damage, Offset,
+};
+
+void SurfaceGone(wl_resource* resource)
+{
+    Surface* surface = Of(resource);
+    surface->world->SurfaceGone(surface);
+    delete surface;
+}
+
+void RegionChange(wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+{
+}
+
+const struct wl_region_interface kRegion = {Destroy, RegionChange, RegionChange};
+
+void CreateSurface(wl_client* client, wl_resource* resource, std::uint32_t id)
+{
+    wl_resource* made =
+        wl_resource_create(client, &wl_surface_interface, wl_resource_get_version(resource), id);
+    if (made == nullptr) {
+        wl_client_post_no_memory(client);
+        return;
+    }
+    auto* surface = new Surface;
+    surface->world = static_cast<World*>(wl_resource_get_user_data(resource));
+    surface->resource = made;
+    wl_resource_set_implementation(made, &kSurface, surface, SurfaceGone);
+    surface->world->SurfaceMade(surface);
+}
+
+void CreateRegion(wl_client* client, wl_resource*, std::uint32_t id)
+{
+    wl_resource* made = wl_resource_create(client, &wl_region_interface, 1, id);
+    if (made == nullptr) {
+        wl_client_post_no_memory(client);
+        return;
+    }
+    wl_resource_set_implementation(made, &kRegion, nullptr, nullptr);
+}
+
+const struct wl_compositor_interface kCompositor = {CreateSurface, CreateRegion};
+
+void Bind(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
+{
+    wl_resource* resource =
+        wl_resource_create(client, &wl_compositor_interface, static_cast<int>(version), id);
+    if (resource == nullptr) {
+        wl_client_post_no_memory(client);
+        return;
+    }
+    wl_resource_set_implementation(resource, &kCompositor, data, nullptr);
+}
+
+} // namespace
+
+wl_global* CreateCompositorGlobal(World* world)
+{
+    return wl_global_create(world->Display(), &wl_compositor_interface, 4, world, Bind);
+}
+
+} // namespace testcompositor
