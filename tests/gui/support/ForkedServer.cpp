@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;
@@ -122,4 +123,26 @@ std::string ForkedServer::StartX(std::vector<std::string> argv, pid_t* pid, std:
         return std::string();
     }
     return ":" + number;
+}
+
+bool ForkedServer::AwaitReady(pid_t pid, const std::function<bool()>& ready,
+                              const std::string& name, const std::string& package,
+                              const std::string& logPath, const std::string& notReady,
+                              std::string* error)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ready())
+            return true;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            *error = name + " ended at start (is the " + package +
+                     " package installed?): " + LogTail(logPath);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Stop(pid);
+    *error = name + " " + notReady + " in time: " + LogTail(logPath);
+    return false;
 }

@@ -28,6 +28,13 @@ protected:
     static void Stop(pid_t pid);
     // The end of a server's log, for the reason it did not come up.
     static std::string LogTail(const std::string& path);
+    // Waits until ready() holds, as long as a server may take to start.
+    // False, with *error naming the server and the end of its log at
+    // logPath, when it ended first (package: what brings it) or is not
+    // ready in time (notReady: what it did not do); it is stopped then.
+    static bool AwaitReady(pid_t pid, const std::function<bool()>& ready, const std::string& name,
+                           const std::string& package, const std::string& logPath,
+                           const std::string& notReady, std::string* error);
     // Starts an X server with "-displayfd" added to argv, so that it picks a
     // free display number itself (parallel tests never collide), and waits
     // until it accepts clients. ":N" and its pid, or an empty name with the

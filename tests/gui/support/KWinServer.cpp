@@ -5,20 +5,15 @@
 #include "KWinServer.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 namespace {
-
-constexpr auto kStartTimeout = std::chrono::seconds(15);
 
 // The program's path on PATH, or empty when it is on none.
 std::string FindOnPath(const std::string& program)
@@ -128,17 +123,8 @@ std::unique_ptr<KWinServer> KWinServer::Start(const std::string& folder, const O
     if (pid < 0)
         return nullptr;
 
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (access(started.c_str(), F_OK) == 0)
-            return std::unique_ptr<KWinServer>(new KWinServer(pid, runtimeDir, socket));
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            *error = "kwin_wayland ended at start: " + LogTail(logPath);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    Stop(pid);
-    *error = "kwin_wayland started nothing in time: " + LogTail(logPath);
-    return nullptr;
+    const auto began = [&] { return access(started.c_str(), F_OK) == 0; };
+    if (!AwaitReady(pid, began, "kwin_wayland", "kwin-wayland", logPath, "started nothing", error))
+        return nullptr;
+    return std::unique_ptr<KWinServer>(new KWinServer(pid, runtimeDir, socket));
 }

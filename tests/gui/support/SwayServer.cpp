@@ -4,18 +4,13 @@
 #include "SwayServer.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
-
-constexpr auto kStartTimeout = std::chrono::seconds(15);
 
 // The socket in dir whose name starts with prefix, or empty while there is
 // none.
@@ -79,18 +74,9 @@ std::unique_ptr<SwayServer> SwayServer::Start(const std::vector<std::string>& as
     if (pid < 0)
         return nullptr;
 
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string socket = FindSocket(runtimeDir, "wayland-");
-        if (!socket.empty())
-            return std::unique_ptr<SwayServer>(new SwayServer(pid, runtimeDir, socket));
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            *error = "sway ended at start (is the sway package installed?): " + LogTail(logPath);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    Stop(pid);
-    *error = "sway made no socket in time: " + LogTail(logPath);
-    return nullptr;
+    std::string socket;
+    const auto found = [&] { return !(socket = FindSocket(runtimeDir, "wayland-")).empty(); };
+    if (!AwaitReady(pid, found, "sway", "sway", logPath, "made no socket", error))
+        return nullptr;
+    return std::unique_ptr<SwayServer>(new SwayServer(pid, runtimeDir, socket));
 }

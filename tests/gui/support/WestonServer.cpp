@@ -4,18 +4,13 @@
 #include "WestonServer.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 namespace {
-
-constexpr auto kStartTimeout = std::chrono::seconds(15);
 
 } // namespace
 
@@ -65,19 +60,11 @@ std::unique_ptr<WestonServer> WestonServer::Start(const std::string& xDisplay,
 
     // Clients may connect once the socket is there.
     const std::string socketPath = runtimeDir + "/" + socket;
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto listening = [&] {
         struct stat info;
-        if (stat(socketPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-            return std::unique_ptr<WestonServer>(new WestonServer(pid, socket));
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            *error =
-                "weston ended at start (is the weston package installed?): " + LogTail(logPath);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    Stop(pid);
-    *error = "weston made no socket in time: " + LogTail(logPath);
-    return nullptr;
+        return stat(socketPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+    };
+    if (!AwaitReady(pid, listening, "weston", "weston", logPath, "made no socket", error))
+        return nullptr;
+    return std::unique_ptr<WestonServer>(new WestonServer(pid, socket));
 }
