@@ -28,8 +28,10 @@
 #                  On X11 the screen is grabbed with MIT-SHM every 5 ms, a
 #                  grab taking some 3 ms: up to 8 ms late.
 #                  wayland-2 waits until both outputs show, less precisely;
-#   CPU per frame  utime + stime (/proc, 10 ms steps) of the program over
-#                  SECONDS divided by the frames it drew in that time (the
+#   CPU per frame  the on-CPU time of the program's threads (schedstat, in
+#                  ns: utime + stime come in 10 ms steps, a tenth of what
+#                  100 early frames cost) over SECONDS divided by the
+#                  frames it drew in that time (the
 #                  traced paints; on X11 the pictures that XDamage saw on the
 #                  root window, counted as compare-peers.sh counts them, are
 #                  shown beside as a check), twice: "early" over the SECONDS
@@ -324,12 +326,12 @@ def window(pid, log, watch_root):
         X.XSync(display, 0)
         damage_watch.drain([])
     rects = []
-    log0, cpu0, t0 = os.path.getsize(log), cpu_seconds(pid), time.monotonic()
+    log0, cpu0, t0 = os.path.getsize(log), on_cpu_seconds(pid), time.monotonic()
     while time.monotonic() - t0 < seconds:
         time.sleep(0.02)
         if watch_root:
             damage_watch.drain(rects)
-    log1, cpu1, t1 = os.path.getsize(log), cpu_seconds(pid), time.monotonic()
+    log1, cpu1, t1 = os.path.getsize(log), on_cpu_seconds(pid), time.monotonic()
     seen = None
     if watch_root:
         X.XSync(display, 0)

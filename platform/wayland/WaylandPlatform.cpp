@@ -188,7 +188,9 @@ void CWaylandPlatform::FrameDone()
 {
     wl_callback_destroy(frame);
     frame = nullptr;
-    WaylandTrace().Line(output.Name() + ": frame shown");
+    // Every frame: no line built unless it is traced.
+    if (WaylandTrace().IsOn())
+        WaylandTrace().Line(output.Name() + ": frame shown");
 }
 
 void CWaylandPlatform::PaintIfReady()
