@@ -19,15 +19,7 @@ constexpr std::uint32_t kAllAnchors =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
 
-LayerSurface* Of(wl_resource* resource)
-{
-    return static_cast<LayerSurface*>(wl_resource_get_user_data(resource));
-}
-
-void Destroy(wl_client*, wl_resource* resource)
-{
-    wl_resource_destroy(resource);
-}
+constexpr auto Of = DataOf<LayerSurface>;
 
 bool Both(std::uint32_t anchor, std::uint32_t one, std::uint32_t other)
 {
@@ -89,7 +81,7 @@ void SetLayer(wl_client*, wl_resource* resource, std::uint32_t layer)
 
 const struct zwlr_layer_surface_v1_interface kLayerSurface = {
     SetSize,  SetAnchor,    SetExclusiveZone, SetMargin, SetKeyboardInteractivity,
-    GetPopup, AckConfigure, Destroy,          SetLayer,
+    GetPopup, AckConfigure, DestroyResource,  SetLayer,
 };
 
 void LayerGone(wl_resource* resource)
@@ -103,7 +95,7 @@ void GetLayerSurface(wl_client* client, wl_resource* resource, std::uint32_t id,
                      wl_resource* surfaceResource, wl_resource* outputResource,
                      std::uint32_t layerNumber, const char*)
 {
-    auto* surface = static_cast<Surface*>(wl_resource_get_user_data(surfaceResource));
+    auto* surface = DataOf<Surface>(surfaceResource);
     if (surface->hadRole) {
         wl_resource_post_error(resource, ZWLR_LAYER_SHELL_V1_ERROR_ROLE,
                                "the surface has a role already");
@@ -125,15 +117,14 @@ void GetLayerSurface(wl_client* client, wl_resource* resource, std::uint32_t id,
         wl_client_post_no_memory(client);
         return;
     }
-    World* world = static_cast<World*>(wl_resource_get_user_data(resource));
+    World* world = DataOf<World>(resource);
     auto* layer = new LayerSurface;
     layer->world = world;
     layer->resource = made;
     layer->surface = surface;
     layer->outputResource = outputResource;
-    layer->output = outputResource != nullptr
-                        ? static_cast<Output*>(wl_resource_get_user_data(outputResource))
-                        : world->FirstPresent();
+    layer->output =
+        outputResource != nullptr ? DataOf<Output>(outputResource) : world->FirstPresent();
     wl_resource_set_implementation(made, &kLayerSurface, layer, LayerGone);
     surface->layer = layer;
     surface->hadRole = true;
@@ -144,7 +135,7 @@ void GetLayerSurface(wl_client* client, wl_resource* resource, std::uint32_t id,
     }
 }
 
-const struct zwlr_layer_shell_v1_interface kLayerShell = {GetLayerSurface, Destroy};
+const struct zwlr_layer_shell_v1_interface kLayerShell = {GetLayerSurface, DestroyResource};
 
 void Bind(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
 {

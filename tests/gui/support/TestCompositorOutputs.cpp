@@ -12,15 +12,7 @@ namespace testcompositor {
 
 namespace {
 
-Output* Of(wl_resource* resource)
-{
-    return static_cast<Output*>(wl_resource_get_user_data(resource));
-}
-
-void Destroy(wl_client*, wl_resource* resource)
-{
-    wl_resource_destroy(resource);
-}
+constexpr auto Of = DataOf<Output>;
 
 void Release(wl_client*, wl_resource* resource)
 {
@@ -64,7 +56,7 @@ void BindOutput(wl_client* client, void* data, std::uint32_t version, std::uint3
         wl_output_send_done(resource);
 }
 
-const struct zxdg_output_v1_interface kXdgOutput = {Destroy};
+const struct zxdg_output_v1_interface kXdgOutput = {DestroyResource};
 
 void GetXdgOutput(wl_client* client, wl_resource* resource, std::uint32_t id,
                   wl_resource* outputResource)
@@ -91,7 +83,7 @@ void GetXdgOutput(wl_client* client, wl_resource* resource, std::uint32_t id,
         zxdg_output_v1_send_done(made);
 }
 
-const struct zxdg_output_manager_v1_interface kXdgOutputManager = {Destroy, GetXdgOutput};
+const struct zxdg_output_manager_v1_interface kXdgOutputManager = {DestroyResource, GetXdgOutput};
 
 void BindXdgOutputManager(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
 {

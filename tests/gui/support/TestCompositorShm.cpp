@@ -18,21 +18,13 @@ struct PoolHandle {
     std::shared_ptr<Pool> pool;
 };
 
-PoolHandle* Of(wl_resource* resource)
-{
-    return static_cast<PoolHandle*>(wl_resource_get_user_data(resource));
-}
+constexpr auto Of = DataOf<PoolHandle>;
 
-void Destroy(wl_client*, wl_resource* resource)
-{
-    wl_resource_destroy(resource);
-}
-
-const struct wl_buffer_interface kBuffer = {Destroy};
+const struct wl_buffer_interface kBuffer = {DestroyResource};
 
 void BufferGone(wl_resource* resource)
 {
-    auto* buffer = static_cast<Buffer*>(wl_resource_get_user_data(resource));
+    auto* buffer = DataOf<Buffer>(resource);
     buffer->world->BufferGone(buffer);
     delete buffer;
 }
@@ -88,7 +80,7 @@ void Resize(wl_client*, wl_resource* resource, std::int32_t size)
     pool.size = static_cast<std::size_t>(size);
 }
 
-const struct wl_shm_pool_interface kPool = {CreateBuffer, Destroy, Resize};
+const struct wl_shm_pool_interface kPool = {CreateBuffer, DestroyResource, Resize};
 
 void PoolGone(wl_resource* resource)
 {
@@ -116,8 +108,7 @@ void CreatePool(wl_client* client, wl_resource* resource, std::uint32_t id, std:
         wl_client_post_no_memory(client);
         return;
     }
-    auto* handle =
-        new PoolHandle{static_cast<World*>(wl_resource_get_user_data(resource)), std::move(pool)};
+    auto* handle = new PoolHandle{DataOf<World>(resource), std::move(pool)};
     wl_resource_set_implementation(made, &kPool, handle, PoolGone);
 }
 

@@ -9,29 +9,20 @@ namespace testcompositor {
 
 namespace {
 
-Surface* Of(wl_resource* resource)
-{
-    return static_cast<Surface*>(wl_resource_get_user_data(resource));
-}
-
-void Destroy(wl_client*, wl_resource* resource)
-{
-    wl_resource_destroy(resource);
-}
+constexpr auto Of = DataOf<Surface>;
 
 void Attach(wl_client*, wl_resource* resource, wl_resource* buffer, std::int32_t, std::int32_t)
 {
     Surface* surface = Of(resource);
     surface->attached = true;
-    surface->pendingBuffer =
-        buffer != nullptr ? static_cast<Buffer*>(wl_resource_get_user_data(buffer)) : nullptr;
+    surface->pendingBuffer = buffer != nullptr ? DataOf<Buffer>(buffer) : nullptr;
 }
 
 void Damage(wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
 void CallbackGone(wl_resource* resource)
 {
-    static_cast<World*>(wl_resource_get_user_data(resource))->ForgetCallback(resource);
+    DataOf<World>(resource)->ForgetCallback(resource);
 }
 
 void Frame(wl_client* client, wl_resource* resource, std::uint32_t id)
@@ -84,8 +75,8 @@ void SetScale(wl_client*, wl_resource* resource, std::int32_t scale)
 void Offset(wl_client*, wl_resource*, std::int32_t, std::int32_t) {}
 
 const struct wl_surface_interface kSurface = {
-    Destroy, Attach,       Damage,   Frame,  SetRegion, SetRegion,
-    Commit,  SetTransform, SetScale, Damage, Offset,
+    DestroyResource, Attach,       Damage,   Frame,  SetRegion, SetRegion,
+    Commit,          SetTransform, SetScale, Damage, Offset,
 };
 
 void SurfaceGone(wl_resource* resource)
@@ -99,7 +90,7 @@ void RegionChange(wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int
 {
 }
 
-const struct wl_region_interface kRegion = {Destroy, RegionChange, RegionChange};
+const struct wl_region_interface kRegion = {DestroyResource, RegionChange, RegionChange};
 
 void CreateSurface(wl_client* client, wl_resource* resource, std::uint32_t id)
 {
@@ -110,7 +101,7 @@ void CreateSurface(wl_client* client, wl_resource* resource, std::uint32_t id)
         return;
     }
     auto* surface = new Surface;
-    surface->world = static_cast<World*>(wl_resource_get_user_data(resource));
+    surface->world = DataOf<World>(resource);
     surface->resource = made;
     wl_resource_set_implementation(made, &kSurface, surface, SurfaceGone);
     surface->world->SurfaceMade(surface);

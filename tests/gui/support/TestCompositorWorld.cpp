@@ -82,6 +82,11 @@ void ClientCreated(wl_listener* listener, void* data)
 
 } // namespace
 
+void DestroyResource(wl_client*, wl_resource* resource)
+{
+    wl_resource_destroy(resource);
+}
+
 Pool::~Pool()
 {
     munmap(memory, size);

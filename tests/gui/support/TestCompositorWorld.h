@@ -159,6 +159,17 @@ private:
     CompositorRecord record;
 };
 
+// What a resource stands for, as it was given when the resource was made.
+template <typename T>
+T* DataOf(wl_resource* resource)
+{
+    return static_cast<T*>(wl_resource_get_user_data(resource));
+}
+
+// The destroy request of every interface here that has nothing else to let
+// go of.
+void DestroyResource(wl_client*, wl_resource* resource);
+
 // The globals, one file each side of the protocol.
 wl_global* CreateCompositorGlobal(World* world);
 wl_global* CreateShmGlobal(World* world);
