@@ -117,7 +117,7 @@ bool CWaylandHost::Open(const std::string& mode, bool watch, std::string* cause)
     // The program makes its first surfaces on these itself.
     for (const std::unique_ptr<CWaylandOutput>& output : outputs) {
         if (output->Ready())
-            told.push_back(output->GlobalName());
+            output->MarkAnnounced();
     }
     return true;
 }
@@ -239,20 +239,17 @@ void CWaylandHost::Settle(CWaylandSurfaceOwner& owner)
     while (!leaving.empty()) {
         std::unique_ptr<CWaylandOutput> output = std::move(leaving.back());
         leaving.pop_back();
-        const auto wasTold = std::find(told.begin(), told.end(), output->GlobalName());
         // One that went before it was ready was never announced either.
-        if (wasTold != told.end()) {
-            told.erase(wasTold);
+        if (output->Announced())
             WaylandTrace().Line(output->Name() + ": output gone");
-        }
         owner.OutputGone(*output);
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         CWaylandOutput& output = *outputs[i];
         if (!output.Ready())
             continue;
-        if (std::find(told.begin(), told.end(), output.GlobalName()) == told.end()) {
-            told.push_back(output.GlobalName());
+        if (!output.Announced()) {
+            output.MarkAnnounced();
             output.TakeChange();
             WaylandTrace().Line(output.Name() + ": new output");
             owner.OutputReady(output);

@@ -103,8 +103,6 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> unboundOutputs;
     bool globalsKnown = false;
     std::vector<std::unique_ptr<CWaylandOutput>> outputs;
-    // Ready outputs the owner has been told of, by global name.
-    std::vector<std::uint32_t> told;
     // Withdrawn by the compositor, to go once the owner has let them go.
     std::vector<std::unique_ptr<CWaylandOutput>> leaving;
     std::vector<std::unique_ptr<CWaylandSeat>> seats;

@@ -30,6 +30,9 @@ public:
     // compositor names none.
     const std::string& Name() const { return name; }
     bool Ready() const { return ready; }
+    // Whether the program has been told of it, since it was ready.
+    bool Announced() const { return announced; }
+    void MarkAnnounced() { announced = true; }
     // True once after each change of scale since it was ready.
     bool TakeChange();
 
@@ -49,5 +52,6 @@ private:
     int pendingScale = 1;
     std::string name;
     bool ready = false;
+    bool announced = false;
     bool changed = false;
 };
