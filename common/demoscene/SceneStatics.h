@@ -17,9 +17,6 @@ public:
     CSceneStatics(const CSceneStatics&) = delete;
     CSceneStatics& operator=(const CSceneStatics&) = delete;
 
-    // Trades these values for those in force.
-    void Exchange();
-
     // statics in force for the scope's lifetime; nothing changes for null.
     class Scope {
     public:
@@ -33,6 +30,9 @@ public:
     };
 
 private:
+    // Trades these values for those in force.
+    void Exchange();
+
     bool firstFrame = true;
     std::int32_t countdown = 0;
     std::uint32_t pauseCounter = 0;
