@@ -11,7 +11,7 @@
 #include "WaylandTrace.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
-#include "overlay/FrameRateOverlay.h"
+#include "ratetext/FrameRateText.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -95,7 +95,7 @@ public:
             scene->view->GetScene()->ToggleMessage();
         if (options.fps) {
             std::string cause;
-            std::unique_ptr<CFrameRateOverlay> frameRate = CFrameRateOverlay::Open(&cause);
+            std::unique_ptr<CFrameRateText> frameRate = CFrameRateText::Open(&cause);
             if (!frameRate)
                 return cause;
             scene->view->ShowFrameRate(std::move(frameRate));

@@ -9,7 +9,7 @@
 #include "demoscene/PaintPlan.h"
 #include "demoscene/SceneProjection.h"
 #include "demoscene/SceneStatics.h"
-#include "overlay/FrameRateOverlay.h"
+#include "ratetext/FrameRateText.h"
 
 #include <iterator>
 #include <vector>
@@ -46,9 +46,9 @@ CChildView::~CChildView()
     m_pPalette.reset();
 }
 
-void CChildView::ShowFrameRate(std::unique_ptr<CFrameRateOverlay> overlay)
+void CChildView::ShowFrameRate(std::unique_ptr<CFrameRateText> text)
 {
-    m_pFrameRate = std::move(overlay);
+    m_pFrameRate = std::move(text);
 }
 
 void CChildView::KeepOwnSceneStatics()
@@ -234,7 +234,7 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
     m_next = m_nextRegion.Find(*m_pScene);
 }
 
-// Once a second at most: what the overlay shows can be read from the trace
+// Once a second at most: what the frame-rate text shows can be read from the trace
 // where the picture cannot be.
 void CChildView::TraceFrameRate()
 {

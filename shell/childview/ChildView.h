@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class CFrameRateOverlay;
+class CFrameRateText;
 class CGLDemoScene;
 class CPaintDC;
 class CSceneStatics;
@@ -39,7 +39,7 @@ public:
     void OnDestroy() override;
 
     // The frame rate over the scene from the next frame on; none by default.
-    void ShowFrameRate(std::unique_ptr<CFrameRateOverlay> overlay);
+    void ShowFrameRate(std::unique_ptr<CFrameRateText> text);
     // For a process with more than one view, before Create: the scene gets
     // its own copy of what scenes keep process-wide, in force whenever the
     // view makes, draws or destroys it.
@@ -49,7 +49,7 @@ public:
     const CPalette* GetPalette() const { return m_pPalette.get(); }
     CGLDemoScene* GetScene() const { return m_pScene.get(); }
     std::uintptr_t GetTimerID() const { return m_nTimerID; }
-    const CFrameRateOverlay* GetFrameRate() const { return m_pFrameRate.get(); }
+    const CFrameRateText* GetFrameRate() const { return m_pFrameRate.get(); }
 
 private:
     void CheckGLError(const char* label);
@@ -76,5 +76,5 @@ private:
     // the context current: the ticks before the next paint ask for its
     // boxes, and that paint draws them. None until a frame was drawn.
     std::optional<ScreenRegion> m_next;
-    std::unique_ptr<CFrameRateOverlay> m_pFrameRate;
+    std::unique_ptr<CFrameRateText> m_pFrameRate;
 };

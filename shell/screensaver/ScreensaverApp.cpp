@@ -9,7 +9,7 @@
 #include "X11Platform.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
-#include "overlay/FrameRateOverlay.h"
+#include "ratetext/FrameRateText.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -41,7 +41,7 @@ std::string Environment(const char* name)
 
 // Everything that needs the display open, and closes nothing of it.
 int RunOnDisplay(CX11Host& host, unsigned long window, const ProgramOptions& options,
-                 std::unique_ptr<CFrameRateOverlay> frameRate)
+                 std::unique_ptr<CFrameRateText> frameRate)
 {
     CX11Platform platform(host, window);
     const std::string unusable = platform.Attach();
@@ -95,10 +95,10 @@ int RunScreensaver(const ProgramOptions& options)
                                 : "screensaver mode needs X11: DISPLAY is not set");
     }
 
-    std::unique_ptr<CFrameRateOverlay> frameRate;
+    std::unique_ptr<CFrameRateText> frameRate;
     if (options.fps) {
         std::string cause;
-        frameRate = CFrameRateOverlay::Open(&cause);
+        frameRate = CFrameRateText::Open(&cause);
         if (!frameRate)
             return Fault(1, cause);
     }

@@ -12,7 +12,7 @@
 #include "StringTable.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneWarmUp.h"
-#include "overlay/FrameRateOverlay.h"
+#include "ratetext/FrameRateText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -83,7 +83,7 @@ int CZentharApp::Run(int argc, char** argv)
     }
     if (showFrameRate) {
         std::string cause;
-        frameRate = CFrameRateOverlay::Open(&cause);
+        frameRate = CFrameRateText::Open(&cause);
         if (!frameRate) {
             ReportStartupFault(cause);
             return 1;

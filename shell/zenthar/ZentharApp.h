@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-class CFrameRateOverlay;
+class CFrameRateText;
 class CMainFrame;
 class QApplication;
 
@@ -51,7 +51,7 @@ private:
     bool showFrameRate = false;
     // Made before Qt starts, so that a missing font ends the program early;
     // handed to the view once it exists.
-    std::unique_ptr<CFrameRateOverlay> frameRate;
+    std::unique_ptr<CFrameRateText> frameRate;
 };
 
 // One line on stderr naming the program and the cause.

@@ -1,9 +1,9 @@
-// Text drawn through FreeType for the overlay, without OpenGL: each text of
+// Text drawn through FreeType for the frame-rate text, without OpenGL: each text of
 // the table must come out as white glyphs wholly inside a dark outline, in a
 // buffer whose sides are powers of two and that holds nothing beyond the
 // text's extent; lines stack downwards from the top left.
 
-#include "overlay/TextRaster.h"
+#include "ratetext/TextRaster.h"
 #include "NamedCase.h"
 
 #include <gtest/gtest.h>

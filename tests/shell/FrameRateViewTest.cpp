@@ -1,8 +1,8 @@
 // The frame rate over the scene, in the view on the fake platform over a real
 // headless Mesa context, on a fake clock whose readings change every few
-// frames. Without the overlay every frame is the scene's own, as the scene
+// frames. Without the frame-rate text every frame is the scene's own, as the scene
 // draws it with no view round it; with it, frames differ from those only in
-// the overlay's box, in the window's bottom left corner, where white text
+// the frame-rate text's box, in the window's bottom left corner, where white text
 // shows. Driven by its own timer, the view redraws only what changes: the
 // window must show each frame as whole redraws do, its buffer hold what
 // theirs holds, and new text show as soon as the reading changes, with
@@ -13,8 +13,8 @@
 #include "OffscreenContext.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneProjection.h"
-#include "overlay/FrameRateOverlay.h"
-#include "overlay/TextRaster.h"
+#include "ratetext/FrameRateText.h"
+#include "ratetext/TextRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ struct Painted {
     std::vector<Picture> screens;
     // The window's part of the buffer after each frame.
     std::vector<Picture> buffers;
-    // The overlay's box in each frame, and whether its text was new.
+    // The frame-rate text's box in each frame, and whether its text was new.
     std::vector<ScreenBox> boxes;
     std::vector<bool> newText;
     int partialSwaps = 0;
@@ -74,15 +74,15 @@ protected:
     static void TearDownTestSuite() { context.reset(); }
     void SetUp() override { ASSERT_NE(context, nullptr) << error; }
 
-    static std::unique_ptr<CFrameRateOverlay> Overlay()
+    static std::unique_ptr<CFrameRateText> FrameRateText()
     {
         std::string fault;
         std::unique_ptr<CTextRaster> raster =
-            CTextRaster::OpenBoldMonospace(CFrameRateOverlay::kPixels, &fault);
+            CTextRaster::OpenBoldMonospace(CFrameRateText::kPixels, &fault);
         EXPECT_NE(raster, nullptr) << fault;
         if (!raster)
             return nullptr;
-        return std::make_unique<CFrameRateOverlay>(std::move(raster), SteppingClock());
+        return std::make_unique<CFrameRateText>(std::move(raster), SteppingClock());
     }
 
     // The window's part of the buffer, top row first.
@@ -99,19 +99,19 @@ protected:
 
     // A new view painting kFrames frames, whole or after its own timer;
     // the screen keeps only what each swap showed.
-    static Painted Paint(std::unique_ptr<CFrameRateOverlay> overlay, bool timed)
+    static Painted Paint(std::unique_ptr<CFrameRateText> text, bool timed)
     {
         CFakePlatform platform;
         platform.onMakeCurrent = [] { context->MakeCurrent(); };
         platform.onReleaseCurrent = [] { OffscreenContext::ReleaseCurrent(); };
         CChildView view(platform);
         // As the programs do: without --fps the view is never told of it.
-        if (overlay)
-            view.ShowFrameRate(std::move(overlay));
+        if (text)
+            view.ShowFrameRate(std::move(text));
         EXPECT_TRUE(view.Create(WS_CHILD | WS_VISIBLE));
         view.OnSize(SIZE_RESTORED, kWidth, kHeight);
         const ScreenBox window{0, 0, kWidth, kHeight};
-        const CFrameRateOverlay* frameRate = view.GetFrameRate();
+        const CFrameRateText* frameRate = view.GetFrameRate();
 
         Painted run;
         Picture screen(std::size_t(kWidth) * kHeight * 4);
@@ -148,7 +148,7 @@ protected:
         return run;
     }
 
-    // The same frames from the scene alone, with no view and no overlay code.
+    // The same frames from the scene alone, with no view and no frame-rate text code.
     static std::vector<Picture> SceneAlone()
     {
         context->MakeCurrent();
@@ -168,7 +168,7 @@ protected:
     static inline std::string error;
 };
 
-TEST_F(FrameRateViewTest, WithoutTheOverlayEveryFrameIsTheScenesOwn)
+TEST_F(FrameRateViewTest, WithoutTheFrameRateTextEveryFrameIsTheScenesOwn)
 {
     const Painted view = Paint(nullptr, false);
     const std::vector<Picture> scene = SceneAlone();
@@ -180,9 +180,9 @@ TEST_F(FrameRateViewTest, WithoutTheOverlayEveryFrameIsTheScenesOwn)
     EXPECT_EQ(differing, 0) << "frames that differ from the scene's own";
 }
 
-TEST_F(FrameRateViewTest, TheOverlayChangesOnlyItsBoxInTheBottomLeftCorner)
+TEST_F(FrameRateViewTest, TheFrameRateTextChangesOnlyItsBoxInTheBottomLeftCorner)
 {
-    const Painted with = Paint(Overlay(), false);
+    const Painted with = Paint(FrameRateText(), false);
     const Painted without = Paint(nullptr, false);
 
     ASSERT_EQ(with.screens.size(), without.screens.size());
@@ -206,15 +206,16 @@ TEST_F(FrameRateViewTest, TheOverlayChangesOnlyItsBoxInTheBottomLeftCorner)
                     ++white;
             }
         }
-        ASSERT_EQ(outside, 0) << "pixels outside the overlay's box changed in frame " << frame;
+        ASSERT_EQ(outside, 0) << "pixels outside the frame-rate text's box changed in frame "
+                              << frame;
         ASSERT_GT(white, 50) << "white text in the box in frame " << frame;
     }
 }
 
 TEST_F(FrameRateViewTest, PartialFramesShowNewTextAsWholeFramesDo)
 {
-    const Painted whole = Paint(Overlay(), false);
-    const Painted parts = Paint(Overlay(), true);
+    const Painted whole = Paint(FrameRateText(), false);
+    const Painted parts = Paint(FrameRateText(), true);
 
     EXPECT_GT(parts.partialSwaps, kFrames * 3 / 4) << "most frames redraw only a part";
     ASSERT_EQ(whole.screens.size(), parts.screens.size());

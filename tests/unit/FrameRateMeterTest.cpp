@@ -1,9 +1,9 @@
-// The frame-rate overlay's arithmetic, on a clock of made-up times: each case is a
+// The frame-rate text's arithmetic, on a clock of made-up times: each case is a
 // sequence of frames beginning and ending, and the readings that must come
 // of it, in order, as the frames that close each period begin. A second
-// table gives the overlay's text for a reading.
+// table gives the frame-rate text's text for a reading.
 
-#include "overlay/FrameRateMeter.h"
+#include "ratetext/FrameRateMeter.h"
 #include "NamedCase.h"
 
 #include <gtest/gtest.h>

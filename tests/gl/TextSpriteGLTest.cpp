@@ -1,4 +1,4 @@
-// The overlay's text drawn over a frame on a real headless Mesa context,
+// The frame-rate text's text drawn over a frame on a real headless Mesa context,
 // over backgrounds of every kind: each pixel of its box must be the text's
 // picture blended over the background, placed in the window's bottom left
 // corner, every pixel outside the box untouched, the white glyphs showing on
@@ -8,8 +8,8 @@
 #include "GLTestContext.h"
 #include "NamedCase.h"
 #include "cgl/GL.h"
-#include "overlay/TextOverlay.h"
-#include "overlay/TextRaster.h"
+#include "ratetext/TextRaster.h"
+#include "ratetext/TextSprite.h"
 
 #include <array>
 #include <cstdlib>
@@ -27,7 +27,7 @@ struct BackgroundCase : NamedCase {
     std::array<int, 3> colour;
 };
 
-// What the scene leaves set between frames, and some it might: the overlay
+// What the scene leaves set between frames, and some it might: the frame-rate text
 // must hand all of it back.
 std::map<std::string, std::vector<double>> SceneState()
 {
@@ -97,7 +97,7 @@ void RestoreDefaults()
     glLoadIdentity();
 }
 
-class TextOverlayGLTest : public GLTest, public ::testing::WithParamInterface<BackgroundCase> {
+class TextSpriteGLTest : public GLTest, public ::testing::WithParamInterface<BackgroundCase> {
 protected:
     static void SetUpTestSuite()
     {
@@ -120,27 +120,27 @@ protected:
     static inline std::string error;
 };
 
-TEST_P(TextOverlayGLTest, BlendsTheTextInTheBottomLeftCornerAndLeavesTheRestAlone)
+TEST_P(TextSpriteGLTest, BlendsTheTextInTheBottomLeftCornerAndLeavesTheRestAlone)
 {
     const std::array<int, 3>& ground = GetParam().colour;
     const ScreenBox window{0, 0, kWidth, kHeight};
     const TextImage image = raster->Draw("FPS\n4.2%");
-    ASSERT_LE(image.width + 2 * CTextOverlay::kMargin, kWidth);
-    CTextOverlay overlay;
-    overlay.Show(image);
+    ASSERT_LE(image.width + 2 * CTextSprite::kMargin, kWidth);
+    CTextSprite sprite;
+    sprite.Show(image);
 
     glClearColor(ground[0] / 255.0f, ground[1] / 255.0f, ground[2] / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetUpSceneState();
     const auto before = SceneState();
-    overlay.Draw(window);
+    sprite.Draw(window);
     EXPECT_EQ(SceneState(), before);
     const std::vector<std::uint8_t> pixels = Context().ReadPixels();
 
     // The image's top row lies kMargin + height rows above the window's
     // bottom; the buffer's rows count from the bottom.
-    const int left = CTextOverlay::kMargin;
-    const int lowest = CTextOverlay::kMargin;
+    const int left = CTextSprite::kMargin;
+    const int lowest = CTextSprite::kMargin;
     int outside = 0;
     int offBlend = 0;
     int glyph = 0;
@@ -180,7 +180,7 @@ TEST_P(TextOverlayGLTest, BlendsTheTextInTheBottomLeftCornerAndLeavesTheRestAlon
         EXPECT_GT(glyph, 30) << "white glyph pixels on the dark background";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backgrounds, TextOverlayGLTest,
+INSTANTIATE_TEST_SUITE_P(Backgrounds, TextSpriteGLTest,
                          ::testing::Values(BackgroundCase{{"Black"}, {0, 0, 0}},
                                            BackgroundCase{{"White"}, {255, 255, 255}},
                                            BackgroundCase{{"Grey"}, {128, 128, 128}},
@@ -188,28 +188,28 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, TextOverlayGLTest,
                                            BackgroundCase{{"DarkBlue"}, {10, 20, 90}}),
                          CaseName());
 
-TEST_F(TextOverlayGLTest, StaleFromShowUntilDrawnCoveringTheOldTextAndTheNew)
+TEST_F(TextSpriteGLTest, StaleFromShowUntilDrawnCoveringTheOldTextAndTheNew)
 {
     const ScreenBox window{0, 0, kWidth, kHeight};
-    CTextOverlay overlay;
-    overlay.Show(raster->Draw("FPS"));
-    const ScreenBox first = overlay.Box(window);
-    EXPECT_EQ(overlay.Stale(window), ScreenRegion(first));
+    CTextSprite sprite;
+    sprite.Show(raster->Draw("FPS"));
+    const ScreenBox first = sprite.Box(window);
+    EXPECT_EQ(sprite.Stale(window), ScreenRegion(first));
 
-    overlay.Draw(window);
-    EXPECT_TRUE(overlay.Stale(window).Empty());
+    sprite.Draw(window);
+    EXPECT_TRUE(sprite.Stale(window).Empty());
 
-    overlay.Show(raster->Draw("F\n4.2%"));
-    const ScreenBox second = overlay.Box(window);
+    sprite.Show(raster->Draw("F\n4.2%"));
+    const ScreenBox second = sprite.Box(window);
     ASSERT_FALSE(first == second);
-    const ScreenRegion stale = overlay.Stale(window);
+    const ScreenRegion stale = sprite.Stale(window);
     for (const ScreenBox& box : {first, second}) {
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x)
                 ASSERT_TRUE(stale.Contains(x, y)) << x << ", " << y;
     }
-    overlay.Draw(window);
-    EXPECT_TRUE(overlay.Stale(window).Empty());
+    sprite.Draw(window);
+    EXPECT_TRUE(sprite.Stale(window).Empty());
 }
 
 } // namespace

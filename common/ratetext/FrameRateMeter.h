@@ -46,6 +46,6 @@ private:
     std::optional<FrameRate> rate;
 };
 
-// The overlay's two lines, "FPS: 20.0\nLoad: 4.2%"; dashes for the figures
+// The frame-rate text's two lines, "FPS: 20.0\nLoad: 4.2%"; dashes for the figures
 // before the first reading.
 std::string FrameRateText(const std::optional<FrameRate>& rate);

@@ -2,13 +2,13 @@
 
 #include "demoscene/ScreenBox.h"
 #include "demoscene/ScreenRegion.h"
-#include "overlay/TextRaster.h"
+#include "ratetext/TextRaster.h"
 
 #include <optional>
 
 // Text over a finished frame in the window's bottom left corner, one texel
 // to a pixel: a texture on one quad, drawn in window pixels after the scene.
-class CTextOverlay {
+class CTextSprite {
 public:
     // Pixels between the text's box and the window's left and bottom edges.
     static constexpr int kMargin = 4;

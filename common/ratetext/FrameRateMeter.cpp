@@ -1,4 +1,4 @@
-#include "overlay/FrameRateMeter.h"
+#include "ratetext/FrameRateMeter.h"
 
 #include <chrono>
 #include <cstdio>

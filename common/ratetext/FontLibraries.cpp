@@ -1,4 +1,4 @@
-#include "overlay/FontLibraries.h"
+#include "ratetext/FontLibraries.h"
 
 #include <dlfcn.h>
 

@@ -1,24 +1,23 @@
-#include "overlay/FrameRateOverlay.h"
+#include "ratetext/FrameRateText.h"
 
 #include <algorithm>
 #include <utility>
 
-std::unique_ptr<CFrameRateOverlay> CFrameRateOverlay::Open(std::string* error)
+std::unique_ptr<CFrameRateText> CFrameRateText::Open(std::string* error)
 {
     std::unique_ptr<CTextRaster> raster = CTextRaster::OpenBoldMonospace(kPixels, error);
     if (!raster)
         return nullptr;
-    return std::make_unique<CFrameRateOverlay>(std::move(raster), &SteadySeconds);
+    return std::make_unique<CFrameRateText>(std::move(raster), &SteadySeconds);
 }
 
-CFrameRateOverlay::CFrameRateOverlay(std::unique_ptr<CTextRaster> raster,
-                                     CFrameRateMeter::Clock clock)
+CFrameRateText::CFrameRateText(std::unique_ptr<CTextRaster> raster, CFrameRateMeter::Clock clock)
     : raster(std::move(raster)), meter(std::move(clock)), shown(FrameRateText(meter.Rate()))
 {
     text.Show(this->raster->Draw(shown));
 }
 
-bool CFrameRateOverlay::FrameBegins()
+bool CFrameRateText::FrameBegins()
 {
     if (!meter.Begin())
         return false;
@@ -30,19 +29,19 @@ bool CFrameRateOverlay::FrameBegins()
     return true;
 }
 
-bool CFrameRateOverlay::PaintBegins()
+bool CFrameRateText::PaintBegins()
 {
     return !meter.FrameOpen() && FrameBegins();
 }
 
-std::string CFrameRateOverlay::Reading() const
+std::string CFrameRateText::Reading() const
 {
     std::string line = shown;
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
 }
 
-void CFrameRateOverlay::FrameEnds()
+void CFrameRateText::FrameEnds()
 {
     meter.End();
 }

@@ -1,8 +1,8 @@
-#include "overlay/TextRaster.h"
+#include "ratetext/TextRaster.h"
 
 #include "cgl/GLTexImage.h"
-#include "overlay/FontLibraries.h"
-#include "overlay/MonospaceFont.h"
+#include "ratetext/FontLibraries.h"
+#include "ratetext/MonospaceFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 namespace {
 
-// Far beyond any text the overlay shows; PowerOfTwo needs a bound.
+// Far beyond any text the frame-rate text shows; PowerOfTwo needs a bound.
 constexpr int kLargestSide = 1 << 14;
 
 // A rendered glyph's coverage, one byte a pixel, placed in the text.

@@ -2,9 +2,9 @@
 
 #include "demoscene/ScreenBox.h"
 #include "demoscene/ScreenRegion.h"
-#include "overlay/FrameRateMeter.h"
-#include "overlay/TextOverlay.h"
-#include "overlay/TextRaster.h"
+#include "ratetext/FrameRateMeter.h"
+#include "ratetext/TextRaster.h"
+#include "ratetext/TextSprite.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 // The frame rate and load over the scene, in the window's bottom left
 // corner: measured from the times the view's frames begin and end, and
 // drawn anew as text with each reading, about once a second.
-class CFrameRateOverlay {
+class CFrameRateText {
 public:
     // The text's size in pixels.
     static constexpr int kPixels = 14;
@@ -20,8 +20,8 @@ public:
     // The system's bold monospace font on the steady clock. Null, with the
     // cause in *error, when fontconfig or FreeType cannot be loaded, or there
     // is no such font or it cannot be read.
-    static std::unique_ptr<CFrameRateOverlay> Open(std::string* error);
-    CFrameRateOverlay(std::unique_ptr<CTextRaster> raster, CFrameRateMeter::Clock clock);
+    static std::unique_ptr<CFrameRateText> Open(std::string* error);
+    CFrameRateText(std::unique_ptr<CTextRaster> raster, CFrameRateMeter::Clock clock);
 
     // A frame's work begins with the timer's tick: any frame begun before
     // that was never painted. True when the reading shown changes with it.
@@ -40,7 +40,7 @@ public:
 private:
     std::unique_ptr<CTextRaster> raster;
     CFrameRateMeter meter;
-    // What the overlay shows: drawn anew only when it changes.
+    // What the frame-rate text shows: drawn anew only when it changes.
     std::string shown;
-    CTextOverlay text;
+    CTextSprite text;
 };

@@ -1,6 +1,6 @@
-#include "overlay/MonospaceFont.h"
+#include "ratetext/MonospaceFont.h"
 
-#include "overlay/FontLibraries.h"
+#include "ratetext/FontLibraries.h"
 
 #include <memory>
 

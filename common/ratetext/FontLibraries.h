@@ -6,7 +6,7 @@
 
 #include <string>
 
-// The functions of fontconfig and FreeType that the overlay calls, loaded
+// The functions of fontconfig and FreeType that the frame-rate text calls, loaded
 // when it is first asked for rather than with the program: a run without
 // --fps maps neither library, nor theirs.
 struct FontLibraries {

@@ -1,23 +1,23 @@
-#include "overlay/TextOverlay.h"
+#include "ratetext/TextSprite.h"
 
 #include "cgl/GL.h"
 
 #include <utility>
 
-void CTextOverlay::Show(TextImage text)
+void CTextSprite::Show(TextImage text)
 {
     image = std::move(text);
     uploaded = false;
     changed = true;
 }
 
-ScreenBox CTextOverlay::Box(const ScreenBox& window) const
+ScreenBox CTextSprite::Box(const ScreenBox& window) const
 {
     const int bottom = window.Height() - kMargin;
     return ScreenBox{kMargin, bottom - image.height, kMargin + image.width, bottom};
 }
 
-ScreenRegion CTextOverlay::Stale(const ScreenBox& window) const
+ScreenRegion CTextSprite::Stale(const ScreenBox& window) const
 {
     ScreenRegion stale;
     if (!changed)
@@ -28,7 +28,7 @@ ScreenRegion CTextOverlay::Stale(const ScreenBox& window) const
     return stale;
 }
 
-void CTextOverlay::Draw(const ScreenBox& window)
+void CTextSprite::Draw(const ScreenBox& window)
 {
     const ScreenBox box = Box(window);
     drawn = box;
@@ -105,7 +105,7 @@ void CTextOverlay::Draw(const ScreenBox& window)
     glPopAttrib();
 }
 
-void CTextOverlay::ContextLost()
+void CTextSprite::ContextLost()
 {
     texture = 0;
     uploaded = false;
