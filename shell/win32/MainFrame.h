@@ -1,0 +1,51 @@
+#pragma once
+
+#include "StatusPanes.h"
+#include "ViewHost.h"
+#include "WindowsApi.h"
+
+#include <string>
+
+struct ProgramOptions;
+
+// The main window: menu 128, the view as its only pane, the status bar
+// along the bottom; F11 toggles full screen and Esc leaves it. Commands go
+// to the view first, then the frame, then the application's two (About,
+// Exit).
+class CMainFrame {
+public:
+    explicit CMainFrame(const ProgramOptions& options);
+    ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Makes the frame from its resources, the view and the status bar in it;
+    // false, with the cause for the user in Failure, when any cannot be made.
+    bool LoadFrame();
+    const std::string& Failure() const { return failure; }
+    HWND Handle() const { return frame; }
+    void Attach(HWND hwnd) { frame = hwnd; }
+    void Show(bool fullScreen);
+    // F11 and Esc, wherever in the frame they were pressed; true when taken.
+    bool FullScreenKey(const MSG& message);
+
+    LRESULT Procedure(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    int OnCreate();
+    void OnCommand(unsigned id);
+    void OnMenuSelect(WPARAM wParam, LPARAM lParam);
+    void Layout();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+
+    const ProgramOptions& options;
+    HWND frame = nullptr;
+    HMENU menu = nullptr;
+    CViewHost view;
+    CStatusPanes statusBar;
+    std::string failure;
+    bool fullScreen = false;
+    WINDOWPLACEMENT placement{};
+    bool statusWasShown = true;
+};
