@@ -5,6 +5,7 @@
 
 #include "ChildProcess.h"
 #include "NamedCase.h"
+#include "StopCases.h"
 #include "SwaySession.h"
 #include "VirtualPointer.h"
 
@@ -71,6 +72,21 @@ TEST_F(SwayOverlayGuiTest, CoversWindowsOnEveryOutputUntilAKeyEndsItWithStatusZe
     EXPECT_TRUE(shown()) << "the window after the overlay";
     EXPECT_TRUE(window->Running());
 }
+
+class SwayOverlayStopGuiTest : public SwaySession,
+                               public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SwayOverlayStopGuiTest, StopSignalsEndItWithStatusZeroAndNothingOnStderr)
+{
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    ASSERT_NO_FATAL_FAILURE(SendStops(*zenthar, GetParam()));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SwayOverlayStopGuiTest, StopCases(), CaseName());
 
 // What the user does, and whether that ends the overlay. The pointer comes
 // in with its first move: only moves from there count.
