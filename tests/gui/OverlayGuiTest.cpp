@@ -127,7 +127,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TouchCase{{"Click"}, [](VirtualPointer& p) { return p.Click(); }, true},
         TouchCase{{"LongMove"}, [](VirtualPointer& p) { return p.Move(40, 30); }, true},
-        TouchCase{{"ShortMove"}, [](VirtualPointer& p) { return p.Move(2, 1); }, false}),
+        TouchCase{{"ShortMove"}, [](VirtualPointer& p) { return p.Move(2, 1); }, false},
+        TouchCase{{"TenAcrossStays"}, [](VirtualPointer& p) { return p.Move(10, 0); }, false},
+        TouchCase{{"ElevenAcrossEnds"}, [](VirtualPointer& p) { return p.Move(11, 0); }, true},
+        TouchCase{{"TenDownStays"}, [](VirtualPointer& p) { return p.Move(0, 10); }, false},
+        TouchCase{{"ElevenDownEnds"}, [](VirtualPointer& p) { return p.Move(0, 11); }, true},
+        // 9.9 and 10.6 pixels along the diagonal: neither axis alone is past
+        // the slack, and both together are past it only in the second.
+        TouchCase{{"SevenBySevenStays"}, [](VirtualPointer& p) { return p.Move(7, 7); }, false},
+        TouchCase{{"EightBySevenEnds"}, [](VirtualPointer& p) { return p.Move(8, 7); }, true},
+        // Measured from where it came in, not from the move before.
+        TouchCase{{"TwoShortMovesAddUp"},
+                  [](VirtualPointer& p) { return p.Move(6, 0) && p.Move(5, 0); },
+                  true},
+        TouchCase{{"ThereAndBackStays"},
+                  [](VirtualPointer& p) { return p.Move(9, 0) && p.Move(-9, 0); },
+                  false}),
     CaseName());
 
 } // namespace
