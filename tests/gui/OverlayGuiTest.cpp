@@ -7,6 +7,7 @@
 #include "NamedCase.h"
 #include "StopCases.h"
 #include "SwaySession.h"
+#include "VirtualKeyboard.h"
 #include "VirtualPointer.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,29 @@ TEST_F(SwayOverlayGuiTest, CoversWindowsOnEveryOutputUntilAKeyEndsItWithStatusZe
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(shown()) << "the window after the overlay";
     EXPECT_TRUE(window->Running());
+}
+
+// Started from a terminal, the overlay comes up while Enter is still down:
+// letting go of it is no sign of a person, the next key pressed is.
+TEST_F(SwayOverlayGuiTest, AKeyHeldBeforeItStartsEndsItNotWhenLetGoButTheNextPressDoes)
+{
+    std::string error;
+    const std::unique_ptr<VirtualKeyboard> keyboard =
+        VirtualKeyboard::Connect(runtimeDir + "/" + sway->Socket(), &error);
+    ASSERT_NE(keyboard, nullptr) << error;
+    ASSERT_TRUE(keyboard->Press(VirtualKeyboard::kEnter));
+
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    ASSERT_TRUE(keyboard->Release(VirtualKeyboard::kEnter));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(zenthar->Running()) << "ended as the held key was let go; " << zenthar->Stderr();
+
+    ASSERT_TRUE(keyboard->Press(VirtualKeyboard::kA));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+    EXPECT_TRUE(keyboard->Release(VirtualKeyboard::kA));
 }
 
 class SwayOverlayStopGuiTest : public SwaySession,
