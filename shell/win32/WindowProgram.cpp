@@ -4,6 +4,7 @@
 #include "ProgramFault.h"
 #include "TraceRoute.h"
 #include "WindowsApi.h"
+#include "WindowsOptions.h"
 
 #include <optional>
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
 
     CMainFrame frame(options);
     if (!frame.LoadFrame())
-        return ReportFault(1, frame.Failure());
+        return ProgramFault(1, frame.Failure());
     frame.Show(options.fullScreen);
 
     HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
     BOOL got;
     while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
         if (got == -1)
-            return ReportFault(1, "the message loop failed");
+            return ProgramFault(1, "the message loop failed");
         if (frame.FullScreenKey(message))
             continue;
         if (accelerators != nullptr &&
