@@ -19,5 +19,5 @@ if [ -n "$missing" ]; then
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake \
-    -DZENTHAR_BUILD_TESTS=OFF -DZENTHAR_BUILD_BENCHMARKS=OFF "$@"
+    -DZENTHAR_BUILD_BENCHMARKS=OFF "$@"
 cmake --build "$build"

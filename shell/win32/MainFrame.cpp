@@ -77,6 +77,7 @@ bool CMainFrame::LoadFrame()
         return false;
     }
     menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
     const std::string title = ResourceString(IDR_MAINFRAME);
     // A size of its own, as on Linux: two thirds of a 4K screen would cost
     // tens of MiB of buffers for nothing.
@@ -155,6 +156,14 @@ LRESULT CMainFrame::Procedure(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kIndicatorTimer)
             statusBar.UpdateIndicators();
         return 0;
+    case WM_SYSCOMMAND:
+        // Wine's DefWindowProc opens the menu bar when Alt goes up after a
+        // key it did not see itself, and the accelerator took that key.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && altChordTaken) {
+            altChordTaken = false;
+            return 0;
+        }
+        break;
     case WM_DESTROY:
         KillTimer(frame, kIndicatorTimer);
         view.Destroy();
@@ -203,6 +212,17 @@ void CMainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam)
     statusBar.SetMessage(text.substr(0, text.find('\n')));
 }
 
+bool CMainFrame::TakeAccelerator(MSG& message)
+{
+    if (message.message == WM_SYSKEYDOWN && message.wParam == VK_MENU)
+        altChordTaken = false;
+    if (accelerators == nullptr || !TranslateAcceleratorA(frame, accelerators, &message))
+        return false;
+    if (message.message == WM_SYSKEYDOWN)
+        altChordTaken = true;
+    return true;
+}
+
 bool CMainFrame::FullScreenKey(const MSG& message)
 {
     if (message.message != WM_KEYDOWN || (message.hwnd != frame && !IsChild(frame, message.hwnd)))
@@ -231,6 +251,7 @@ void CMainFrame::EnterFullScreen()
     statusWasShown = IsWindowVisible(statusBar.Handle()) != FALSE;
     ShowWindow(statusBar.Handle(), SW_HIDE);
     SetMenu(frame, nullptr);
+    SetViewEdge(false);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoA(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -240,6 +261,24 @@ void CMainFrame::EnterFullScreen()
     SetWindowPos(frame, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
     Layout();
+}
+
+// The scene alone on the screen: not even the view's sunken edge.
+void CMainFrame::SetViewEdge(bool shown)
+{
+    HWND pane = static_cast<HWND>(view.Handle());
+    if (pane == nullptr)
+        return;
+    LONG_PTR style = GetWindowLongPtrA(pane, GWL_EXSTYLE);
+    if (shown)
+        style |= viewEdge;
+    else {
+        viewEdge = style & WS_EX_CLIENTEDGE;
+        style &= ~WS_EX_CLIENTEDGE;
+    }
+    SetWindowLongPtrA(pane, GWL_EXSTYLE, style);
+    SetWindowPos(pane, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::LeaveFullScreen()
@@ -252,6 +291,7 @@ void CMainFrame::LeaveFullScreen()
     SetMenu(frame, menu);
     if (statusWasShown)
         ShowWindow(statusBar.Handle(), SW_SHOW);
+    SetViewEdge(true);
     SetWindowPlacement(frame, &placement);
     SetWindowPos(frame, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);

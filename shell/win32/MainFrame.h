@@ -28,6 +28,8 @@ public:
     void Show(bool fullScreen);
     // F11 and Esc, wherever in the frame they were pressed; true when taken.
     bool FullScreenKey(const MSG& message);
+    // Accelerators 128; true when message was one.
+    bool TakeAccelerator(MSG& message);
 
     LRESULT Procedure(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -38,14 +40,20 @@ private:
     void Layout();
     void EnterFullScreen();
     void LeaveFullScreen();
+    void SetViewEdge(bool shown);
 
     const ProgramOptions& options;
     HWND frame = nullptr;
     HMENU menu = nullptr;
+    HACCEL accelerators = nullptr;
+    // An accelerator took the key pressed with Alt: letting go of Alt must
+    // not then open the menu bar.
+    bool altChordTaken = false;
     CViewHost view;
     CStatusPanes statusBar;
     std::string failure;
     bool fullScreen = false;
     WINDOWPLACEMENT placement{};
     bool statusWasShown = true;
+    LONG_PTR viewEdge = 0;
 };

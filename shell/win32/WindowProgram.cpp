@@ -22,7 +22,6 @@ int main(int argc, char** argv)
         return ProgramFault(1, frame.Failure());
     frame.Show(options.fullScreen);
 
-    HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
     MSG message;
     BOOL got;
     while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
@@ -30,8 +29,7 @@ int main(int argc, char** argv)
             return ProgramFault(1, "the message loop failed");
         if (frame.FullScreenKey(message))
             continue;
-        if (accelerators != nullptr &&
-            TranslateAcceleratorA(frame.Handle(), accelerators, &message))
+        if (frame.TakeAccelerator(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
