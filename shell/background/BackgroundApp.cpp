@@ -1,11 +1,11 @@
 #include "BackgroundApp.h"
 
 #include "ChildView.h"
-#include "ProgramFault.h"
 #include "WaylandOutput.h"
 #include "WaylandPlatform.h"
 #include "WaylandSurfaceOwner.h"
 #include "WaylandTrace.h"
+#include "tracing/ProgramFault.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "ScreensaverApp.h"
 
 #include "ChildView.h"
-#include "ProgramFault.h"
 #include "WindowId.h"
 #include "X11Platform.h"
+#include "tracing/ProgramFault.h"
 
 #include <cstdlib>
 

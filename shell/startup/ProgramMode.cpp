@@ -2,8 +2,8 @@
 
 #include "OpenGLStartup.h"
 #include "PixelFormatRequest.h"
-#include "ProgramFault.h"
 #include "demoscene/SceneWarmUp.h"
+#include "tracing/ProgramFault.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -1,6 +1,6 @@
 #include "WindowLauncher.h"
 
-#include "ProgramFault.h"
+#include "tracing/ProgramFault.h"
 
 #include <unistd.h>
 

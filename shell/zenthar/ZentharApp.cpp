@@ -4,12 +4,12 @@
 #include "DisplayCheck.h"
 #include "FullScreen.h"
 #include "MainFrm.h"
-#include "ProgramFault.h"
 #include "ProgramIcon.h"
 #include "QtPlatform.h"
 #include "Resources.h"
 #include "StringTable.h"
 #include "ViewContexts.h"
+#include "tracing/ProgramFault.h"
 
 #include <QApplication>
 #include <QFontMetrics>
