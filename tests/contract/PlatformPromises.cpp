@@ -140,6 +140,30 @@ int OffColour(const WindowPicture& picture, std::uint32_t colour,
     return off;
 }
 
+// Waits until the window shows green in every pixel of parts that lies
+// within it and red everywhere else, but for the window system's rounding
+// round parts, and counts the pixels that do not.
+void ExpectGreenOnlyIn(CPlatformDriver& driver, const std::vector<ScreenBox>& parts)
+{
+    const int margin = driver.Rounding();
+    int notShown = -1;
+    int beyond = -1;
+    driver.RunUntil(
+        [&] {
+            const WindowPicture picture = driver.Picture();
+            if (picture.width != kWidth || picture.height != kHeight)
+                return false;
+            notShown =
+                OffColour(picture, kGreen, [&](int x, int y) { return Within(parts, x, y); });
+            beyond = OffColour(picture, kRed,
+                               [&](int x, int y) { return !Within(parts, x, y, margin); });
+            return notShown == 0 && beyond == 0;
+        },
+        3s);
+    EXPECT_EQ(notShown, 0) << "pixels of the parts within the window that it does not show";
+    EXPECT_EQ(beyond, 0) << "pixels outside the parts that changed on the window";
+}
+
 // Shows the window and waits until it shows red all over.
 void ShowRed(CPlatformDriver& driver, CContractWindow& window, int width = kWidth,
              int height = kHeight)
@@ -184,24 +208,7 @@ void PartialSwapShowsThePartsAskedForAndNothingElse(CPlatformDriver& driver)
         window.platform.InvalidatePart(part, false);
     ASSERT_TRUE(driver.RunUntil([&] { return window.wnd.paintedPartial.size() > before; }, 3s));
     EXPECT_TRUE(window.wnd.paintedPartial[before]) << "parts were asked for, not the whole";
-
-    const int margin = driver.Rounding();
-    int notShown = -1;
-    int beyond = -1;
-    driver.RunUntil(
-        [&] {
-            const WindowPicture picture = driver.Picture();
-            if (picture.width != kWidth || picture.height != kHeight)
-                return false;
-            notShown =
-                OffColour(picture, kGreen, [](int x, int y) { return Within(kFarParts, x, y); });
-            beyond = OffColour(picture, kRed,
-                               [margin](int x, int y) { return !Within(kFarParts, x, y, margin); });
-            return notShown == 0 && beyond == 0;
-        },
-        3s);
-    EXPECT_EQ(notShown, 0) << "pixels of the parts asked for that the window does not show";
-    EXPECT_EQ(beyond, 0) << "pixels outside the parts that changed on the window";
+    ExpectGreenOnlyIn(driver, kFarParts);
 }
 
 struct EdgeCase : NamedCase {
@@ -238,7 +245,6 @@ void PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow(CPlatformDriver& driver)
 
     CContractWindow window(driver, 0);
     ASSERT_NO_FATAL_FAILURE(ShowRed(driver, window));
-    const int margin = driver.Rounding();
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
         CContractWnd& wnd = window.wnd;
@@ -248,24 +254,7 @@ void PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow(CPlatformDriver& driver)
         window.platform.InvalidatePart(c.part, false);
         window.platform.InvalidatePart(marker, false);
         ASSERT_TRUE(driver.RunUntil([&] { return wnd.paintedPartial.size() > before; }, 3s));
-
-        const std::vector<ScreenBox> green{c.part, marker};
-        int notShown = -1;
-        int beyond = -1;
-        driver.RunUntil(
-            [&] {
-                const WindowPicture picture = driver.Picture();
-                if (picture.width != kWidth || picture.height != kHeight)
-                    return false;
-                notShown =
-                    OffColour(picture, kGreen, [&](int x, int y) { return Within(green, x, y); });
-                beyond = OffColour(picture, kRed,
-                                   [&](int x, int y) { return !Within(green, x, y, margin); });
-                return notShown == 0 && beyond == 0;
-            },
-            3s);
-        EXPECT_EQ(notShown, 0) << "pixels of the part within the window that it does not show";
-        EXPECT_EQ(beyond, 0) << "pixels outside the part that changed on the window";
+        ExpectGreenOnlyIn(driver, *wnd.swapOnly);
 
         wnd.colour = kRed;
         wnd.swapOnly.reset();
