@@ -172,8 +172,10 @@ private:
         std::vector<CommittedPicture> pictures;
     };
     std::vector<std::pair<std::string, Kept>> kept;
-    // What becomes of outputs at their first configure, by id.
-    std::vector<std::pair<int, std::optional<OutputRemoval>>> onConfigure;
+    // What becomes of outputs at their first configure, by name: an output
+    // may be armed before it comes, since a quick client configures a new
+    // output's surface before the test could arm it.
+    std::vector<std::pair<std::string, std::optional<OutputRemoval>>> onConfigure;
     // What Record() copies, apart from the outputs' records.
     CompositorRecord record;
 };
