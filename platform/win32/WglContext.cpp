@@ -2,7 +2,9 @@
 // on Linux, made through WGL. WGL needs a window's device context with a
 // pixel format to make a context on; each context gets a hidden window of
 // its own for that, and draws, like everywhere else, into framebuffer
-// objects only.
+// objects only. A window dies with the thread that made it, and Mesa's
+// start-up makes contexts on a thread of its own: a context made current on
+// another thread first gets a window of that thread, of the same format.
 #include "EglContext.h"
 
 #include "WindowsApi.h"
@@ -40,11 +42,10 @@ PIXELFORMATDESCRIPTOR ContextFormatRequest()
     return pfd;
 }
 
-} // namespace
-
-CEglContext::CEglContext(void* display, void* context) : display(display), context(context) {}
-
-std::unique_ptr<CEglContext> CEglContext::Create(std::string* error)
+// A hidden window of the calling thread with that pixel format (0: the
+// best for the request), and its device context; null when either cannot
+// be had, with the cause in *error.
+HDC MakeFormatWindow(int format, std::string* error)
 {
     if (!RegisterContextClass()) {
         *error = "cannot register the OpenGL context's window class";
@@ -58,7 +59,8 @@ std::unique_ptr<CEglContext> CEglContext::Create(std::string* error)
     }
     HDC dc = GetDC(window);
     const PIXELFORMATDESCRIPTOR request = ContextFormatRequest();
-    const int format = ChoosePixelFormat(dc, &request);
+    if (format == 0)
+        format = ChoosePixelFormat(dc, &request);
     PIXELFORMATDESCRIPTOR described{};
     if (format == 0 || DescribePixelFormat(dc, format, sizeof(described), &described) == 0 ||
         (described.dwFlags & PFD_SUPPORT_OPENGL) == 0 || described.iPixelType != PFD_TYPE_RGBA) {
@@ -71,10 +73,28 @@ std::unique_ptr<CEglContext> CEglContext::Create(std::string* error)
         DestroyWindow(window);
         return nullptr;
     }
+    return dc;
+}
+
+// The thread a context's window belongs to, kept beside the window.
+DWORD WindowThread(HDC dc)
+{
+    return GetWindowThreadProcessId(WindowFromDC(dc), nullptr);
+}
+
+} // namespace
+
+CEglContext::CEglContext(void* display, void* context) : display(display), context(context) {}
+
+std::unique_ptr<CEglContext> CEglContext::Create(std::string* error)
+{
+    HDC dc = MakeFormatWindow(0, error);
+    if (dc == nullptr)
+        return nullptr;
     HGLRC rc = wglCreateContext(dc);
     if (rc == nullptr) {
         *error = "cannot create an OpenGL rendering context";
-        DestroyWindow(window);
+        DestroyWindow(WindowFromDC(dc));
         return nullptr;
     }
     return std::unique_ptr<CEglContext>(new CEglContext(dc, rc));
@@ -90,7 +110,18 @@ CEglContext::~CEglContext()
 
 bool CEglContext::MakeCurrent()
 {
-    return wglMakeCurrent(static_cast<HDC>(display), static_cast<HGLRC>(context)) != FALSE;
+    HDC dc = static_cast<HDC>(display);
+    if (WindowThread(dc) != GetCurrentThreadId()) {
+        std::string ignored;
+        HDC own = MakeFormatWindow(GetPixelFormat(dc), &ignored);
+        if (own == nullptr)
+            return false;
+        // The old window is its thread's to destroy, or gone with it.
+        if (IsWindow(WindowFromDC(dc)))
+            PostMessageA(WindowFromDC(dc), WM_CLOSE, 0, 0);
+        display = dc = own;
+    }
+    return wglMakeCurrent(dc, static_cast<HGLRC>(context)) != FALSE;
 }
 
 bool CEglContext::IsCurrent() const

@@ -29,10 +29,17 @@ protected:
     PixelSize WindowSize() const override;
     bool WindowShown() const override { return window.Shown(); }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void RequestPaint(const RECT* part) override;
+    void RequestPaint(const ScreenBox* part) override { window.Invalidate(part); }
     bool Painting() const override { return window.Painting(); }
-    bool PaintParts(std::vector<RECT>* parts) const override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    bool PaintParts(std::vector<ScreenBox>* parts) const override
+    {
+        return window.PaintParts(parts);
+    }
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override
+    {
+        window.Present(back, shown, parts);
+    }
 
 private:
     void Resized() override { WindowResized(); }
@@ -43,5 +50,4 @@ private:
     CWin32ViewWindow window;
     void* parent = nullptr;
     int childId = 0;
-    std::vector<Win32Rect> parts;
 };

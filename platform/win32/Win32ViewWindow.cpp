@@ -106,7 +106,7 @@ bool CWin32ViewWindow::StartTimer(std::uintptr_t id, unsigned period)
     return handle != nullptr && SetTimer(static_cast<HWND>(handle), id, period, nullptr) != 0;
 }
 
-void CWin32ViewWindow::Invalidate(const Win32Rect* part)
+void CWin32ViewWindow::Invalidate(const ScreenBox* part)
 {
     if (handle == nullptr)
         return;
@@ -118,11 +118,11 @@ void CWin32ViewWindow::Invalidate(const Win32Rect* part)
     InvalidateRect(static_cast<HWND>(handle), &rect, FALSE);
 }
 
-bool CWin32ViewWindow::PaintParts(std::vector<Win32Rect>* parts) const
+bool CWin32ViewWindow::PaintParts(std::vector<ScreenBox>* parts) const
 {
     if (paintWhole)
         return false;
-    *parts = paintParts;
+    parts->insert(parts->end(), paintParts.begin(), paintParts.end());
     return true;
 }
 
@@ -173,11 +173,11 @@ void CWin32ViewWindow::PaintMessage()
             paintWhole = false;
             const auto* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
             if (rgn->rdh.nCount > kMaxParts) {
-                paintParts.push_back(Win32Rect{box.left, box.top, box.right, box.bottom});
+                paintParts.push_back(ScreenBox{box.left, box.top, box.right, box.bottom});
             } else {
                 for (DWORD i = 0; i < rgn->rdh.nCount; ++i)
                     paintParts.push_back(
-                        Win32Rect{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
+                        ScreenBox{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
             }
         }
     }
@@ -191,28 +191,28 @@ void CWin32ViewWindow::PaintMessage()
     EndPaint(hwnd, &paint);
 }
 
-void CWin32ViewWindow::Present(const CFramebuffer& back, const std::vector<Win32Rect>* parts)
+void CWin32ViewWindow::Present(const CFramebuffer& back, const ScreenBox& shown,
+                               const std::vector<ScreenBox>* parts)
 {
     if (paintDC == nullptr)
         return;
     if (parts == nullptr) {
-        Blit(back, Win32Rect{0, 0, Width(), Height()});
+        Blit(back, shown);
         return;
     }
-    for (const Win32Rect& rect : *parts)
-        Blit(back, rect);
+    for (const ScreenBox& part : *parts)
+        Blit(back, part);
 }
 
-void CWin32ViewWindow::Blit(const CFramebuffer& back, const Win32Rect& rect)
+void CWin32ViewWindow::Blit(const CFramebuffer& back, const ScreenBox& box)
 {
-    const int width = std::min(rect.right, back.Width()) - rect.left;
-    const int height = std::min(rect.bottom, back.Height()) - rect.top;
+    const int width = box.Width();
+    const int height = box.Height();
     if (width <= 0 || height <= 0)
         return;
     staging.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     // 0xAARRGGBB words, top row first: a top-down 32-bit DIB as it is.
-    back.Read(reinterpret_cast<unsigned char*>(staging.data()), width * 4, rect.left, rect.top,
-              width, height);
+    back.Read(reinterpret_cast<unsigned char*>(staging.data()), width * 4, box);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -220,7 +220,7 @@ void CWin32ViewWindow::Blit(const CFramebuffer& back, const Win32Rect& rect)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(static_cast<HDC>(paintDC), rect.left, rect.top, static_cast<DWORD>(width),
+    SetDIBitsToDevice(static_cast<HDC>(paintDC), box.left, box.top, static_cast<DWORD>(width),
                       static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height),
                       staging.data(), &info, DIB_RGB_COLORS);
 }

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "ScreenBox.h"
+
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CFramebuffer;
-
-// A part of a window's client area in pixels from its top left corner;
-// right and bottom are exclusive.
-struct Win32Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
 
 // What a view window's procedure hands on, as Windows delivers it.
 class CWin32WindowEvents {
@@ -54,24 +46,26 @@ public:
 
     bool StartTimer(std::uintptr_t id, unsigned period);
     // Adds part (or the whole window) to what the next WM_PAINT covers.
-    void Invalidate(const Win32Rect* part);
+    void Invalidate(const ScreenBox* part);
     bool Painting() const { return paintDC != nullptr; }
     // The paint under way's region; false when it is the whole window.
-    bool PaintParts(std::vector<Win32Rect>* parts) const;
-    // Puts the back buffer on the window, whole or only parts.
-    void Present(const CFramebuffer& back, const std::vector<Win32Rect>* parts);
+    bool PaintParts(std::vector<ScreenBox>* parts) const;
+    // Puts the back buffer's part shown (whole) or only parts of it on the
+    // window.
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts);
 
     // The window procedure's side.
     long long Procedure(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
 private:
     void PaintMessage();
-    void Blit(const CFramebuffer& back, const Win32Rect& rect);
+    void Blit(const CFramebuffer& back, const ScreenBox& box);
 
     CWin32WindowEvents& events;
     void* handle = nullptr;
     void* paintDC = nullptr;
     bool paintWhole = true;
-    std::vector<Win32Rect> paintParts;
+    std::vector<ScreenBox> paintParts;
     std::vector<std::uint32_t> staging;
 };

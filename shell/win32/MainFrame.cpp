@@ -57,7 +57,7 @@ bool RegisterFrameClass()
 
 } // namespace
 
-CMainFrame::CMainFrame(const ProgramOptions& options) : options(options) {}
+CMainFrame::CMainFrame(CViewSetup& views) : views(views) {}
 
 CMainFrame::~CMainFrame()
 {
@@ -107,7 +107,7 @@ void CMainFrame::Show(bool startFullScreen)
 
 int CMainFrame::OnCreate()
 {
-    if (!view.Create(frame, AFX_IDW_PANE_FIRST, WS_CHILD | WS_VISIBLE | WS_BORDER, options)) {
+    if (!view.Create(frame, AFX_IDW_PANE_FIRST, WS_CHILD | WS_VISIBLE | WS_BORDER, views)) {
         FRAME_TRACE("Failed to create view window\n");
         failure = view.FailureCause();
         return -1;

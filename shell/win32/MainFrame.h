@@ -6,7 +6,7 @@
 
 #include <string>
 
-struct ProgramOptions;
+class CViewSetup;
 
 // The main window: menu 128, the view as its only pane, the status bar
 // along the bottom; F11 toggles full screen and Esc leaves it. Commands go
@@ -14,7 +14,7 @@ struct ProgramOptions;
 // Exit).
 class CMainFrame {
 public:
-    explicit CMainFrame(const ProgramOptions& options);
+    explicit CMainFrame(CViewSetup& views);
     ~CMainFrame();
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -42,7 +42,7 @@ private:
     void LeaveFullScreen();
     void SetViewEdge(bool shown);
 
-    const ProgramOptions& options;
+    CViewSetup& views;
     HWND frame = nullptr;
     HMENU menu = nullptr;
     HACCEL accelerators = nullptr;

@@ -1,10 +1,9 @@
 #include "ViewHost.h"
 
 #include "ChildView.h"
-#include "CommandLine.h"
 #include "ViewContexts.h"
+#include "ViewSetup.h"
 #include "Win32Platform.h"
-#include "demoscene/GLDemoScene.h"
 
 CViewHost::CViewHost()
     : platform(std::make_unique<CWin32Platform>()), view(std::make_unique<CChildView>(*platform))
@@ -19,22 +18,16 @@ CViewHost::~CViewHost()
     view.reset();
 }
 
-bool CViewHost::Create(void* parent, int childId, std::uint32_t style,
-                       const ProgramOptions& options)
+bool CViewHost::Create(void* parent, int childId, std::uint32_t style, CViewSetup& setup)
 {
-    if (options.framePeriod)
-        view->SetTimerPeriod(*options.framePeriod);
+    setup.Configure(*view);
     platform->SetParent(parent, childId);
-    if (!view->Create(style))
+    if (!view->Create(style)) {
+        failure = ViewFailureCause(platform->GetLastError());
         return false;
-    if (options.message && view->GetScene() != nullptr)
-        view->GetScene()->ToggleMessage();
-    return true;
-}
-
-std::string CViewHost::FailureCause() const
-{
-    return ViewFailureCause(platform->GetLastError());
+    }
+    failure = setup.Finish(*view);
+    return failure.empty();
 }
 
 void CViewHost::Show()

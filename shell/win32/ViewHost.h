@@ -5,8 +5,8 @@
 #include <string>
 
 class CChildView;
+class CViewSetup;
 class CWin32Platform;
-struct ProgramOptions;
 
 // The view and its Win32 platform for a window that holds it as its pane:
 // the side of the Windows programs that speaks the window code's names,
@@ -18,10 +18,11 @@ public:
     CViewHost(const CViewHost&) = delete;
     CViewHost& operator=(const CViewHost&) = delete;
 
-    // Makes the view a child of parent (an HWND) with that id and the
-    // window code's style; false with the cause for the user in FailureCause.
-    bool Create(void* parent, int childId, std::uint32_t style, const ProgramOptions& options);
-    std::string FailureCause() const;
+    // Makes the view, set up as the options ask, a child of parent (an
+    // HWND) with that id and the window code's style; false with the cause
+    // for the user in FailureCause.
+    bool Create(void* parent, int childId, std::uint32_t style, CViewSetup& setup);
+    const std::string& FailureCause() const { return failure; }
     // Its first showing: size and a whole paint.
     void Show();
     void Destroy();
@@ -33,4 +34,5 @@ private:
     // The platform outlives the view, whose palette it deletes.
     std::unique_ptr<CWin32Platform> platform;
     std::unique_ptr<CChildView> view;
+    std::string failure;
 };

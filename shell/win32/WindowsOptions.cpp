@@ -1,10 +1,7 @@
 #include "WindowsOptions.h"
 
 #include "CommandLine.h"
-#include "ProgramFault.h"
-#include "ratetext/FrameRateText.h"
-
-#include <string>
+#include "tracing/ProgramFault.h"
 
 std::optional<int> RefuseForWindows(const ProgramOptions& options)
 {
@@ -18,11 +15,6 @@ std::optional<int> RefuseForWindows(const ProgramOptions& options)
     case ProgramOptions::Target::Background:
     case ProgramOptions::Target::Overlay:
         return ProgramFault(2, "--background and --overlay are for Wayland compositors");
-    }
-    if (options.fps) {
-        std::string cause;
-        if (!CFrameRateText::Open(&cause))
-            return ProgramFault(1, cause);
     }
     return std::nullopt;
 }

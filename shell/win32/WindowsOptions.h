@@ -5,6 +5,6 @@
 struct ProgramOptions;
 
 // The options that are for another window system (--root, --window-id,
-// --background, --overlay) or not in this build (--fps): one line and
-// status 2 (1 for --fps, as where the font is missing). nullopt: go on.
+// --background, --overlay): one line and status 2. nullopt: go on. (--fps
+// is refused where every mode refuses a missing font.)
 std::optional<int> RefuseForWindows(const ProgramOptions& options);

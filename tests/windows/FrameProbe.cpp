@@ -13,6 +13,7 @@
 #include "FrameRenderer.h"
 #include "OffscreenContext.h"
 #include "ViewHost.h"
+#include "ViewSetup.h"
 #include "WindowsApi.h"
 
 #include <algorithm>
@@ -104,8 +105,9 @@ int View(int width, int height, const std::string& dir, const std::set<int>& fra
     ProgramOptions options;
     // Quicker than the program's 50 ms; every tick still gives one paint.
     options.framePeriod = 10;
+    CViewSetup setup(options, false);
     CViewHost view;
-    if (top == nullptr || !view.Create(top, 1, WS_CHILD | WS_VISIBLE, options)) {
+    if (top == nullptr || !view.Create(top, 1, WS_CHILD | WS_VISIBLE, setup)) {
         std::fprintf(stderr, "frame-probe: %s\n", view.FailureCause().c_str());
         return 1;
     }
