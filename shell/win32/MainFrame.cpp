@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AboutBox.h"
+#include "ClientEdge.h"
 #include "FrameTrace.h"
 #include "ResourceIds.h"
 #include "Win32Ids.h"
@@ -251,7 +252,7 @@ void CMainFrame::EnterFullScreen()
     statusWasShown = IsWindowVisible(statusBar.Handle()) != FALSE;
     ShowWindow(statusBar.Handle(), SW_HIDE);
     SetMenu(frame, nullptr);
-    SetViewEdge(false);
+    SetClientEdge(static_cast<HWND>(view.Handle()), false);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoA(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -261,24 +262,6 @@ void CMainFrame::EnterFullScreen()
     SetWindowPos(frame, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
     Layout();
-}
-
-// The scene alone on the screen: not even the view's sunken edge.
-void CMainFrame::SetViewEdge(bool shown)
-{
-    HWND pane = static_cast<HWND>(view.Handle());
-    if (pane == nullptr)
-        return;
-    LONG_PTR style = GetWindowLongPtrA(pane, GWL_EXSTYLE);
-    if (shown)
-        style |= viewEdge;
-    else {
-        viewEdge = style & WS_EX_CLIENTEDGE;
-        style &= ~WS_EX_CLIENTEDGE;
-    }
-    SetWindowLongPtrA(pane, GWL_EXSTYLE, style);
-    SetWindowPos(pane, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::LeaveFullScreen()
@@ -291,7 +274,7 @@ void CMainFrame::LeaveFullScreen()
     SetMenu(frame, menu);
     if (statusWasShown)
         ShowWindow(statusBar.Handle(), SW_SHOW);
-    SetViewEdge(true);
+    SetClientEdge(static_cast<HWND>(view.Handle()), true);
     SetWindowPlacement(frame, &placement);
     SetWindowPos(frame, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);

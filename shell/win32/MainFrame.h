@@ -40,7 +40,6 @@ private:
     void Layout();
     void EnterFullScreen();
     void LeaveFullScreen();
-    void SetViewEdge(bool shown);
 
     CViewSetup& views;
     HWND frame = nullptr;
@@ -55,5 +54,4 @@ private:
     bool fullScreen = false;
     WINDOWPLACEMENT placement{};
     bool statusWasShown = true;
-    LONG_PTR viewEdge = 0;
 };

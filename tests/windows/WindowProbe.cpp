@@ -3,6 +3,12 @@
 //
 //   zenthar-window-probe text TITLE CHILD-ID   a child control's text
 //   zenthar-window-probe version FILE KEY      a version block string
+//   zenthar-window-probe host WIDTH HEIGHT     a window of that client size
+//                                              for a preview pane: prints its
+//                                              handle, then takes "resize W H"
+//                                              and "destroy" on standard input
+//   zenthar-window-probe child HANDLE          its first child window's class
+//                                              and client size, "CLASS WxH"
 //   zenthar-window-probe menu FILE             menu 128 of a program file:
 //                                              its popups, and which are
 //                                              grayed (a menu bar cannot be
@@ -11,6 +17,7 @@
 // Prints the answer on one line; status 1 when there is none.
 #include "WindowsApi.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,6 +76,90 @@ int Menu(const char* file)
     return 0;
 }
 
+int Child(const char* handle)
+{
+    HWND parent =
+        reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(handle, nullptr, 10)));
+    HWND child = IsWindow(parent) ? GetWindow(parent, GW_CHILD) : nullptr;
+    if (child == nullptr)
+        return 1;
+    char name[128] = "";
+    GetClassNameA(child, name, sizeof(name));
+    RECT client{};
+    GetClientRect(child, &client);
+    std::printf("%s %ldx%ld\n", name, client.right, client.bottom);
+    return 0;
+}
+
+constexpr UINT kResize = WM_APP;
+constexpr UINT kDestroy = WM_APP + 1;
+
+void ReadCommands(HWND host)
+{
+    char line[128];
+    while (std::fgets(line, sizeof(line), stdin) != nullptr) {
+        int width = 0;
+        int height = 0;
+        if (std::sscanf(line, "resize %d %d", &width, &height) == 2)
+            PostMessageA(host, kResize, static_cast<WPARAM>(width), height);
+        else if (std::string(line).rfind("destroy", 0) == 0)
+            PostMessageA(host, kDestroy, 0, 0);
+    }
+    PostMessageA(host, kDestroy, 0, 0);
+}
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case kResize: {
+        RECT outer{0, 0, static_cast<LONG>(wParam), static_cast<LONG>(lParam)};
+        AdjustWindowRect(&outer, WS_POPUP, FALSE);
+        SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        return 0;
+    }
+    case kDestroy:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        std::printf("destroyed\n");
+        std::fflush(stdout);
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int Host(int width, int height)
+{
+    WNDCLASSA hostClass{};
+    hostClass.lpfnWndProc = HostProc;
+    hostClass.hInstance = GetModuleHandleA(nullptr);
+    hostClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    hostClass.lpszClassName = "ZentharPreviewHost";
+    RegisterClassA(&hostClass);
+    // WS_CLIPCHILDREN: the preview is another process's child window.
+    HWND host = CreateWindowExA(0, hostClass.lpszClassName, "Preview host",
+                                WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, width, height,
+                                nullptr, nullptr, hostClass.hInstance, nullptr);
+    if (host == nullptr)
+        return 1;
+    std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(host)));
+    std::fflush(stdout);
+    CreateThread(
+        nullptr, 0,
+        [](void* window) -> DWORD {
+            ReadCommands(static_cast<HWND>(window));
+            return 0;
+        },
+        host, 0, nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        DispatchMessageA(&message);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,6 +169,10 @@ int main(int argc, char** argv)
         return Text(argv[2], std::atoi(argv[3]));
     if (what == "version" && argc == 4)
         return Version(argv[2], argv[3]);
+    if (what == "host" && argc == 4)
+        return Host(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (what == "child" && argc == 3)
+        return Child(argv[2]);
     if (what == "menu" && argc == 3)
         return Menu(argv[2]);
     std::fprintf(stderr, "usage: window-probe text TITLE ID | version FILE KEY | menu FILE\n");
