@@ -126,6 +126,15 @@ int CZentharApp::Run(int argc, char** argv)
     // driver's own allocations from ours. Check while it is still loaded.
     __lsan_do_leak_check();
 #endif
+    // Qt 6.4's Wayland plug-in may never finish its teardown: it waits for
+    // its event thread, which can be left waiting in wl_display_read_events
+    // for a read that no thread will make (more often on a busy machine).
+    // With the window gone nothing is left to tear down that the end of the
+    // process does not.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     // Qt holds on to qtArgc, which ends with this function.
     application.reset();
     return status;
