@@ -44,8 +44,16 @@ CStopSignalPipe::~CStopSignalPipe()
 {
     if (readEnd < 0)
         return;
+    // A stop came: the program is on its way out, and a second stop on the
+    // heels of the first (a daemon that asks twice) must not kill it on the
+    // way. Otherwise the signals are as they were.
+    char byte;
+    const bool stopping = read(readEnd, &byte, 1) == 1;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        sigaction(kSignals[i], &previous[i], nullptr);
+        sigaction(kSignals[i], stopping ? &ignore : &previous[i], nullptr);
     close(readEnd);
     close(writeEnd);
     writeEnd = -1;

@@ -43,7 +43,7 @@ std::string Environment(const char* name)
 int RunOnDisplay(CX11Host& host, unsigned long window, const ProgramOptions& options,
                  std::unique_ptr<CFrameRateText> frameRate)
 {
-    CX11Platform platform(host, window);
+    CX11Platform platform(host.Display(), host.Timers(), window);
     const std::string unusable = platform.Attach();
     if (!unusable.empty())
         return Fault(1, unusable);

@@ -44,7 +44,8 @@ public:
                                              8, 8, 0, black, black);
         XMapWindow(driver->owner, driver->window);
         XSync(driver->owner, False);
-        driver->platform = std::make_unique<CX11Platform>(driver->host, driver->window);
+        driver->platform = std::make_unique<CX11Platform>(driver->host.Display(),
+                                                          driver->host.Timers(), driver->window);
         *error = driver->platform->Attach();
         if (!error->empty())
             return nullptr;
