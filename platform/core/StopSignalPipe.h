@@ -5,7 +5,8 @@
 // closed (status 0, nothing left behind), not die. The handler only writes a
 // byte to a pipe, so it is safe on whichever thread the signal lands on
 // (Mesa runs threads of its own). Installed for the process; on destruction
-// restored, or ignored from then on when a stop came.
+// the old actions come back, or, once a stop came, the signals are ignored
+// while the program ends.
 class CStopSignalPipe {
 public:
     CStopSignalPipe();
