@@ -155,8 +155,12 @@ void CWaylandPlatform::Resize()
     height = newHeight;
     WaylandTrace().Line(output.Name() + ": configured " + std::to_string(width) + "x" +
                         std::to_string(height) + " at scale " + ScaleText(scale120));
-    if (!first)
-        WindowResized();
+    if (first)
+        return;
+    WindowResized();
+    // Nothing is on the surface at its new size until a buffer of that size
+    // comes, and no compositor exposes it as an X server would.
+    InvalidateRect(false);
 }
 
 void CWaylandPlatform::PreferredScale(std::uint32_t newScale120)

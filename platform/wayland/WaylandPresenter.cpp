@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -27,8 +28,12 @@ CWaylandPresenter::Slot* CWaylandPresenter::FreeSlot(int width, int height)
     // still read it.
     slots.erase(std::remove_if(slots.begin(), slots.end(),
                                [&](const Slot& slot) {
-                                   return !slot.buffer->Busy() && (slot.buffer->Width() != width ||
-                                                                   slot.buffer->Height() != height);
+                                   const bool old =
+                                       !slot.buffer->Busy() && (slot.buffer->Width() != width ||
+                                                                slot.buffer->Height() != height);
+                                   if (old && slot.buffer.get() == shown)
+                                       shown = nullptr;
+                                   return old;
                                }),
                 slots.end());
     for (Slot& slot : slots) {
@@ -60,6 +65,18 @@ void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const
               left, top, right - left, bottom - top);
 }
 
+void CWaylandPresenter::CopyShown(const CShmBuffer& from, CShmBuffer& buffer, const RECT& rect)
+{
+    const int left = std::max(rect.left, 0);
+    const int top = std::max(rect.top, 0);
+    const int right = std::min({rect.right, buffer.Width(), from.Width()});
+    const int bottom = std::min({rect.bottom, buffer.Height(), from.Height()});
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(buffer.Pixels() + y * buffer.Stride() + std::ptrdiff_t(left) * 4,
+                    from.Pixels() + y * from.Stride() + std::ptrdiff_t(left) * 4,
+                    std::size_t(right - left) * 4);
+}
+
 bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
                                 const std::vector<RECT>* parts)
 {
@@ -68,18 +85,22 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
         missed = true;
         return false;
     }
-    if (missed)
+    // Parts need a picture of the surface to put them on.
+    if (missed || shown == nullptr || shown->Width() != width || shown->Height() != height)
         parts = nullptr;
     missed = false;
     const RECT whole{0, 0, width, height};
-    if (parts == nullptr || slot->wholeStale) {
+    if (parts == nullptr) {
         Copy(back, *slot->buffer, whole);
     } else {
-        // What the other buffer showed since overlaps this frame's parts
-        // nearly whole: each pixel is read once.
-        std::vector<RECT> behind = std::move(slot->stale);
-        behind.insert(behind.end(), parts->begin(), parts->end());
-        for (const RECT& rect : DisjointRects(behind))
+        if (slot->buffer.get() != shown) {
+            if (slot->wholeStale)
+                CopyShown(*shown, *slot->buffer, whole);
+            else
+                for (const RECT& rect : DisjointRects(slot->stale))
+                    CopyShown(*shown, *slot->buffer, rect);
+        }
+        for (const RECT& rect : DisjointRects(*parts))
             Copy(back, *slot->buffer, rect);
     }
     slot->stale.clear();
@@ -97,6 +118,7 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
 
     wl_surface_attach(surface, slot->buffer->Handle(), 0, 0);
     slot->buffer->Attached();
+    shown = slot->buffer.get();
     if (parts == nullptr) {
         wl_surface_damage_buffer(surface, 0, 0, width, height);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,19 @@ struct CompositorRecord {
     int SurfacesLive() const;
 };
 
+// What a layer surface shows as its last buffer and the damage of each
+// commit leave it, one 0xRRGGBB word per buffer pixel, top row first.
+struct SurfacePicture {
+    // A pixel the last buffer has otherwise than where the damage left it:
+    // a compositor that repaints only damage shows one colour, one that
+    // takes the whole buffer the other. No colour is this word.
+    static constexpr std::uint32_t kUndecided = 0xFF000000;
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 // How an output goes.
 enum class OutputRemoval {
     // Its layer surfaces get closed, then its global is removed, as real
@@ -90,6 +104,13 @@ public:
     // Closes the open layer surfaces on the present output of that name and
     // keeps the output; how many it closed.
     int CloseSurfaces(const std::string& name);
+    // The present output of that name takes a new size, as a mode change
+    // would give it, and configures its layer surfaces anew; false when
+    // there is none.
+    bool ResizeOutput(const std::string& name, int width, int height);
+    // What the open layer surface last made on the present output of that
+    // name shows; empty when there is none or it has shown nothing yet.
+    SurfacePicture Picture(const std::string& name);
 
     CompositorRecord Record();
     // Polls the record until condition holds or timeout passes; whether it
