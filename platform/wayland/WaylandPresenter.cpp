@@ -31,8 +31,8 @@ CWaylandPresenter::Slot* CWaylandPresenter::FreeSlot(int width, int height)
                                    const bool old =
                                        !slot.buffer->Busy() && (slot.buffer->Width() != width ||
                                                                 slot.buffer->Height() != height);
-                                   if (old && slot.buffer.get() == shown)
-                                       shown = nullptr;
+                                   if (old && slot.buffer.get() == last)
+                                       last = nullptr;
                                    return old;
                                }),
                 slots.end());
@@ -51,34 +51,24 @@ CWaylandPresenter::Slot* CWaylandPresenter::FreeSlot(int width, int height)
     return &slots.back();
 }
 
-void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const RECT& rect)
+void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const ScreenBox& box)
 {
-    const int left = std::max(rect.left, 0);
-    const int top = std::max(rect.top, 0);
-    const int right = std::min({rect.right, buffer.Width(), back.Width()});
-    const int bottom = std::min({rect.bottom, buffer.Height(), back.Height()});
-    if (right <= left || bottom <= top)
-        return;
     // Read's 0xAARRGGBB words are XRGB8888 as it is: the alpha byte is
     // ignored there.
-    back.Read(buffer.Pixels() + top * buffer.Stride() + std::ptrdiff_t(left) * 4, buffer.Stride(),
-              left, top, right - left, bottom - top);
+    back.Read(buffer.Pixels() + box.top * buffer.Stride() + std::ptrdiff_t(box.left) * 4,
+              buffer.Stride(), box);
 }
 
-void CWaylandPresenter::CopyShown(const CShmBuffer& from, CShmBuffer& buffer, const RECT& rect)
+void CWaylandPresenter::CopyShown(const CShmBuffer& from, CShmBuffer& buffer, const ScreenBox& box)
 {
-    const int left = std::max(rect.left, 0);
-    const int top = std::max(rect.top, 0);
-    const int right = std::min({rect.right, buffer.Width(), from.Width()});
-    const int bottom = std::min({rect.bottom, buffer.Height(), from.Height()});
-    for (int y = top; y < bottom; ++y)
-        std::memcpy(buffer.Pixels() + y * buffer.Stride() + std::ptrdiff_t(left) * 4,
-                    from.Pixels() + y * from.Stride() + std::ptrdiff_t(left) * 4,
-                    std::size_t(right - left) * 4);
+    for (int y = box.top; y < box.bottom; ++y)
+        std::memcpy(buffer.Pixels() + y * buffer.Stride() + std::ptrdiff_t(box.left) * 4,
+                    from.Pixels() + y * from.Stride() + std::ptrdiff_t(box.left) * 4,
+                    std::size_t(box.Width()) * 4);
 }
 
 bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
-                                const std::vector<RECT>* parts)
+                                const ScreenBox& shown, const std::vector<ScreenBox>* parts)
 {
     Slot* slot = FreeSlot(width, height);
     if (slot == nullptr) {
@@ -86,29 +76,29 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
         return false;
     }
     // Parts need a picture of the surface to put them on.
-    if (missed || shown == nullptr || shown->Width() != width || shown->Height() != height)
+    if (missed || last == nullptr || last->Width() != width || last->Height() != height)
         parts = nullptr;
     missed = false;
-    const RECT whole{0, 0, width, height};
     if (parts == nullptr) {
-        Copy(back, *slot->buffer, whole);
+        Copy(back, *slot->buffer, shown);
     } else {
-        if (slot->buffer.get() != shown) {
+        if (slot->buffer.get() != last) {
             if (slot->wholeStale)
-                CopyShown(*shown, *slot->buffer, whole);
+                CopyShown(*last, *slot->buffer, ScreenBox{0, 0, width, height});
             else
-                for (const RECT& rect : DisjointRects(slot->stale))
-                    CopyShown(*shown, *slot->buffer, rect);
+                for (const ScreenBox& box : DisjointRects(slot->stale))
+                    CopyShown(*last, *slot->buffer, box);
         }
-        for (const RECT& rect : DisjointRects(*parts))
-            Copy(back, *slot->buffer, rect);
+        for (const ScreenBox& part : DisjointRects(*parts))
+            Copy(back, *slot->buffer, part);
     }
     slot->stale.clear();
     slot->wholeStale = false;
     for (Slot& other : slots) {
         if (&other == slot || other.wholeStale)
             continue;
-        if (parts == nullptr || other.stale.size() + parts->size() > kMostStaleParts) {
+        const bool sameSize = other.buffer->Width() == width && other.buffer->Height() == height;
+        if (parts == nullptr || !sameSize || other.stale.size() + parts->size() > kMostStaleParts) {
             other.wholeStale = true;
             other.stale.clear();
         } else {
@@ -118,13 +108,12 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
 
     wl_surface_attach(surface, slot->buffer->Handle(), 0, 0);
     slot->buffer->Attached();
-    shown = slot->buffer.get();
+    last = slot->buffer.get();
     if (parts == nullptr) {
         wl_surface_damage_buffer(surface, 0, 0, width, height);
     } else {
-        for (const RECT& rect : *parts)
-            wl_surface_damage_buffer(surface, rect.left, rect.top, rect.right - rect.left,
-                                     rect.bottom - rect.top);
+        for (const ScreenBox& part : *parts)
+            wl_surface_damage_buffer(surface, part.left, part.top, part.Width(), part.Height());
     }
     return true;
 }

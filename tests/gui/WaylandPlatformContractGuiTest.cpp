@@ -102,7 +102,7 @@ public:
 
     WindowPicture Picture() override
     {
-        const SurfacePicture shown = compositor->Picture(kOutput);
+        const CommittedPicture shown = compositor->Picture(kOutput);
         return WindowPicture{shown.width, shown.height, shown.pixels};
     }
 

@@ -185,11 +185,23 @@ bool TestCompositor::ResizeOutput(const std::string& name, int width, int height
     return resized;
 }
 
-SurfacePicture TestCompositor::Picture(const std::string& name)
+CommittedPicture TestCompositor::Picture(const std::string& name)
 {
-    SurfacePicture picture;
+    CommittedPicture picture;
     Call([&](World& world) { picture = world.Picture(name); });
     return picture;
+}
+
+void TestCompositor::KeepPictures(const std::string& name, int count)
+{
+    Call([&](World& world) { world.KeepPictures(name, count); });
+}
+
+std::vector<CommittedPicture> TestCompositor::Pictures(const std::string& name)
+{
+    std::vector<CommittedPicture> pictures;
+    Call([&](World& world) { pictures = world.Pictures(name); });
+    return pictures;
 }
 
 CompositorRecord TestCompositor::Record()

@@ -31,7 +31,22 @@ struct OutputRecord {
     // Times a client let go of its wl_output while a layer surface it made
     // on that output still lived.
     int releasedUnderSurface = 0;
+    // Buffers whose pixels changed while the compositor held them: from
+    // their commit until it released them, as it does only at the commit of
+    // another buffer.
+    int changedWhileHeld = 0;
 };
+
+// One committed buffer's picture, as the compositor would show it.
+struct CommittedPicture {
+    int width = 0;
+    int height = 0;
+    // 0xXXRRGGBB, top row first.
+    std::vector<std::uint32_t> pixels;
+};
+
+// No colour: the alpha byte is never set in Picture()'s words.
+constexpr std::uint32_t kUndecidedPixel = 0xFF000000;
 
 // The compositor's whole account, copied at one moment.
 struct CompositorRecord {
@@ -46,19 +61,6 @@ struct CompositorRecord {
     OutputRecord OutputById(int id) const;
     int TotalFrames() const;
     int SurfacesLive() const;
-};
-
-// What a layer surface shows as its last buffer and the damage of each
-// commit leave it, one 0xRRGGBB word per buffer pixel, top row first.
-struct SurfacePicture {
-    // A pixel the last buffer has otherwise than where the damage left it:
-    // a compositor that repaints only damage shows one colour, one that
-    // takes the whole buffer the other. No colour is this word.
-    static constexpr std::uint32_t kUndecided = 0xFF000000;
-
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
 };
 
 // How an output goes.
@@ -95,8 +97,8 @@ public:
     // Adds an output and removes it again before its clients can answer:
     // they learn of both at once. Its id.
     int AddAndRemoveOutput(const std::string& name, int width, int height);
-    // The present output of that name goes as soon as it has sent the
-    // first configure to a layer surface on it, while the client is still
+    // The output of that name, present now or added later, goes as soon as
+    // it has sent the first configure to a layer surface on it, while the client is still
     // making that surface.
     void RemoveOnFirstConfigure(const std::string& name, OutputRemoval how);
     // The same, but only that surface is closed and the output stays.
@@ -109,8 +111,17 @@ public:
     // there is none.
     bool ResizeOutput(const std::string& name, int width, int height);
     // What the open layer surface last made on the present output of that
-    // name shows; empty when there is none or it has shown nothing yet.
-    SurfacePicture Picture(const std::string& name);
+    // name shows, as its last buffer and the damage of each commit leave
+    // it, in 0x00RRGGBB words; empty when there is none or it has shown
+    // nothing yet. A pixel the last buffer has otherwise than where the
+    // damage left it is kUndecidedPixel: a compositor that repaints only
+    // damage shows one colour there, one that takes the whole buffer the
+    // other.
+    CommittedPicture Picture(const std::string& name);
+    // Keeps the pictures of the first count buffers committed on layer
+    // surfaces on outputs of that name from now on, and hands them out.
+    void KeepPictures(const std::string& name, int count);
+    std::vector<CommittedPicture> Pictures(const std::string& name);
 
     CompositorRecord Record();
     // Polls the record until condition holds or timeout passes; whether it

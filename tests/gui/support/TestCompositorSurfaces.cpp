@@ -79,17 +79,28 @@ void Commit(wl_client*, wl_resource* resource)
     const std::vector<Box> damage = TakeDamage(surface);
     if (newBuffer)
         ShowBuffer(surface, *surface->pendingBuffer, damage);
+    bool heldChanged = false;
     if (surface->attached) {
-        // The buffer shown until now is free again, unless it comes back.
-        if (surface->buffer != nullptr && surface->buffer != surface->pendingBuffer)
-            wl_buffer_send_release(surface->buffer->resource);
+        // The buffer held until now must be as it was committed: written
+        // while held, it tears what the compositor shows. It is free again
+        // now, unless it comes back.
+        Buffer* held = surface->buffer;
+        if (held != nullptr) {
+            heldChanged = !std::equal(held->held.begin(), held->held.end(), held->Bytes());
+            if (held != surface->pendingBuffer) {
+                held->held.clear();
+                wl_buffer_send_release(held->resource);
+            }
+        }
         surface->buffer = surface->pendingBuffer;
         surface->pendingBuffer = nullptr;
         surface->attached = false;
+        if (Buffer* shown = surface->buffer)
+            shown->held.assign(shown->Bytes(), shown->Bytes() + shown->Size());
     }
     surface->world->FramesCommitted(surface->pendingFrames);
     if (surface->layer != nullptr)
-        LayerCommitted(surface->layer, surface->buffer, newBuffer);
+        LayerCommitted(surface->layer, surface->buffer, newBuffer, heldChanged);
 }
 
 void SetTransform(wl_client*, wl_resource* resource, std::int32_t transform)
@@ -170,13 +181,13 @@ void Bind(wl_client* client, void* data, std::uint32_t version, std::uint32_t id
 
 void ShowBuffer(Surface* surface, const Buffer& buffer, const std::vector<Box>& damage)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer.pool->memory) + buffer.offset;
+    const std::uint8_t* bytes = buffer.Bytes();
     const auto at = [&](std::int32_t x, std::int32_t y) {
         return reinterpret_cast<const std::uint32_t*>(bytes +
                                                       std::ptrdiff_t(y) * buffer.stride)[x] &
                0x00ffffffu;
     };
-    SurfacePicture& picture = surface->picture;
+    CommittedPicture& picture = surface->picture;
     const std::size_t size = std::size_t(buffer.width) * std::size_t(buffer.height);
     // A buffer of a new size is taken whole, as a compositor makes a new
     // texture for it.
@@ -203,7 +214,7 @@ void ShowBuffer(Surface* surface, const Buffer& buffer, const std::vector<Box>& 
         for (std::int32_t x = 0; x < buffer.width; ++x) {
             const std::size_t i = std::size_t(y) * buffer.width + x;
             picture.pixels[i] =
-                surface->damaged[i] == at(x, y) ? surface->damaged[i] : SurfacePicture::kUndecided;
+                surface->damaged[i] == at(x, y) ? surface->damaged[i] : kUndecidedPixel;
         }
     }
 }

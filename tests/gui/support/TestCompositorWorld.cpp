@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace testcompositor {
 
@@ -194,6 +195,44 @@ int World::DestroyTimer(void* data)
     return 0;
 }
 
+void World::KeepPictures(const std::string& name, int count)
+{
+    for (auto& [keptName, pictures] : kept) {
+        if (keptName == name) {
+            pictures = Kept{count, {}};
+            return;
+        }
+    }
+    kept.emplace_back(name, Kept{count, {}});
+}
+
+std::vector<CommittedPicture> World::Pictures(const std::string& name)
+{
+    for (const auto& [keptName, pictures] : kept) {
+        if (keptName == name)
+            return pictures.pictures;
+    }
+    return {};
+}
+
+void World::PictureCommitted(const Output& output, const Buffer& buffer)
+{
+    for (auto& [name, pictures] : kept) {
+        if (name != output.record.name ||
+            pictures.pictures.size() >= static_cast<std::size_t>(pictures.wanted))
+            continue;
+        CommittedPicture picture;
+        picture.width = buffer.width;
+        picture.height = buffer.height;
+        picture.pixels.resize(std::size_t(buffer.width) * std::size_t(buffer.height));
+        for (std::int32_t y = 0; y < buffer.height; ++y)
+            std::memcpy(&picture.pixels[std::size_t(y) * std::size_t(buffer.width)],
+                        buffer.Bytes() + std::ptrdiff_t(y) * buffer.stride,
+                        std::size_t(buffer.width) * 4);
+        pictures.pictures.push_back(std::move(picture));
+    }
+}
+
 int World::CloseSurfaces(const std::string& name)
 {
     const Output* output = Present(name);
@@ -209,9 +248,7 @@ int World::CloseSurfaces(const std::string& name)
 
 void World::OnFirstConfigure(const std::string& name, std::optional<OutputRemoval> how)
 {
-    const Output* output = Present(name);
-    if (output != nullptr)
-        onConfigure.emplace_back(output->record.id, how);
+    onConfigure.emplace_back(name, how);
 }
 
 bool World::ResizeOutput(const std::string& name, int width, int height)
@@ -234,10 +271,10 @@ bool World::ResizeOutput(const std::string& name, int width, int height)
     return true;
 }
 
-SurfacePicture World::Picture(const std::string& name)
+CommittedPicture World::Picture(const std::string& name)
 {
     const Output* output = Present(name);
-    SurfacePicture picture;
+    CommittedPicture picture;
     for (const LayerSurface* layer : layers) {
         if (output != nullptr && layer->output == output && !layer->closed &&
             layer->surface != nullptr)
@@ -249,11 +286,12 @@ SurfacePicture World::Picture(const std::string& name)
 void World::Configured(LayerSurface* layer)
 {
     const auto due = std::find_if(onConfigure.begin(), onConfigure.end(), [&](const auto& entry) {
-        return entry.first == layer->output->record.id;
+        return entry.first == layer->output->record.name;
     });
     if (due == onConfigure.end())
         return;
-    const auto [id, how] = *due;
+    const int id = layer->output->record.id;
+    const std::optional<OutputRemoval> how = due->second;
     onConfigure.erase(due);
     if (how)
         RemoveOutputNow(id, *how);
