@@ -4,6 +4,7 @@
 // surface's buffers and their damage leave, with the host's loop turned by
 // the test.
 
+#include "HostTurns.h"
 #include "PlatformPromises.h"
 #include "TempDir.h"
 #include "TestCompositor.h"
@@ -21,8 +22,6 @@
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kOutput = "TEST-1";
 
@@ -81,18 +80,8 @@ public:
 
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) override
     {
-        const Clock::time_point end = Clock::now() + timeout;
-        while (!done()) {
-            const Clock::time_point now = Clock::now();
-            if (now >= end)
-                return false;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-            if (host.Turn(*this, std::min(left, std::chrono::milliseconds(10)))) {
-                ADD_FAILURE() << "the host's loop ended: " << host.Globals().ConnectionError();
-                return false;
-            }
-        }
-        return true;
+        return TurnHostUntil(
+            done, timeout, [&](std::chrono::milliseconds most) { return host.Turn(*this, most); });
     }
 
     void Resize(int width, int height) override
