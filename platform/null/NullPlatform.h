@@ -33,7 +33,8 @@ protected:
     PixelSize WindowSize() const override { return size; }
     bool WindowShown() const override { return true; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override;
 
 private:
     PixelSize size;
