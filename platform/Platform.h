@@ -14,8 +14,10 @@ class CWnd;
 // What one window needs from the window system: its handle, device contexts,
 // pixel format, OpenGL rendering contexts, palettes, a timer, redraws, the
 // last error code, the OpenGL error flag and the debug trace. One object
-// serves one window. There is one implementation on Qt and a recording fake
-// for tests.
+// serves one window. Four window systems implement it, each on the shared
+// core: Qt (the desktop window), Xlib (screensaver mode), Wayland
+// (background and overlay mode) and memory alone (the contract tests);
+// besides them a recording fake serves the view's logic tests.
 class CPlatform {
 public:
     CPlatform() = default;

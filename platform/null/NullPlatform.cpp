@@ -39,11 +39,6 @@ std::uint32_t CNullPlatform::Pixel(int x, int y) const
     return screen[static_cast<std::size_t>(y) * size.width + x];
 }
 
-void CNullPlatform::Scribble(std::uint32_t colour)
-{
-    std::fill(screen.begin(), screen.end(), colour);
-}
-
 bool CNullPlatform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 {
     return true;

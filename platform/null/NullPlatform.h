@@ -26,8 +26,6 @@ public:
     int Height() const { return size.height; }
     // What the window shows, row by row from the top.
     std::uint32_t Pixel(int x, int y) const;
-    // Fills the whole window, as another program drawing over it would.
-    void Scribble(std::uint32_t colour);
 
 protected:
     bool OpenWindow(const WNDCLASSDESC& wndClass, const CREATESTRUCT& cs) override;
