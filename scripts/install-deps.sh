@@ -9,7 +9,7 @@ packages="
   qt6-base-dev libx11-dev libxext-dev libxfixes-dev libfontconfig-dev libfreetype-dev
   libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
+  xvfb xserver-xephyr xdotool fonts-dejavu-core fonts-noto-mono xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
   libwayland-dev wayland-protocols sway grim wtype
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin

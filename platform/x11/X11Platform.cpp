@@ -1,5 +1,6 @@
 #include "X11Platform.h"
 
+#include "ResourceScale.h"
 #include "X11Host.h"
 
 // Xlib's macros last: the window code's headers must not see them.
@@ -44,6 +45,7 @@ std::string CX11Platform::Attach()
         return "window " + WindowName(window) + " has no TrueColor visual";
     width = attributes.width;
     height = attributes.height;
+    scale = ResourceScale(display);
 
     // Added to what the window already selects for this connection (none):
     // other clients' selections on it are their own.

@@ -36,6 +36,7 @@ protected:
     void CloseWindow() override;
     PixelSize WindowSize() const override { return PixelSize{width, height}; }
     bool WindowShown() const override { return true; }
+    double WindowScale() const override { return scale; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
     void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
 
@@ -46,6 +47,7 @@ private:
     unsigned long window;
     int width = 0;
     int height = 0;
+    double scale = 1;
     std::unique_ptr<CX11Presenter> presenter;
     bool destroyed = false;
 };
