@@ -38,7 +38,8 @@ protected:
     bool WindowShown() const override { return true; }
     double WindowScale() const override { return scale; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override;
 
 private:
     void Resized(int newWidth, int newHeight);

@@ -9,6 +9,7 @@
 #include "ChildProcess.h"
 #include "NamedCase.h"
 #include "PrivateDisplay.h"
+#include "StopCases.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -333,10 +334,34 @@ TEST(ScreensaverOtherVisualTest, CoversAWindowOfA16BitVisualWithoutSharedMemory)
     XCloseDisplay(own);
 }
 
-// The signals a daemon or a terminal ends a hack with.
-struct StopCase : NamedCase {
-    int signalNumber = 0;
-};
+// The X server going away under a running screensaver: one line saying so
+// and status 1, not a crash or a hang.
+TEST(ScreensaverLostServerTest, EndsWithOneLineAndStatusOne)
+{
+    std::string error;
+    std::unique_ptr<XvfbServer> server = XvfbServer::Start(&error, "320x240x24", {});
+    ASSERT_NE(server, nullptr) << error;
+    const std::unique_ptr<ChildProcess> program = ChildProcess::Start(
+        {ZENTHAR_EXECUTABLE, "--root"}, {{"DISPLAY", server->Display()},
+                                         {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                         {"XSCREENSAVER_WINDOW", std::nullopt},
+                                         {"TRACE", std::nullopt},
+                                         {"QT_LOGGING_RULES", "zenthar.view.debug=true"}});
+    ASSERT_NE(program, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (program->Stderr().find("OnPaint") == std::string::npos && program->Running() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_NE(program->Stderr().find("OnPaint"), std::string::npos) << program->Stderr();
+
+    server.reset();
+
+    EXPECT_EQ(program->Wait(10s), 1);
+    const std::string err = program->Stderr();
+    const std::string line = "zenthar: lost the connection to the X server\n";
+    ASSERT_GE(err.size(), line.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - line.size()), line) << err;
+}
 
 class ScreensaverStopTest : public ScreensaverGuiTest,
                             public ::testing::WithParamInterface<StopCase> {};
@@ -347,15 +372,12 @@ TEST_P(ScreensaverStopTest, EndsWithStatusZeroAndNothingOnStderr)
     ASSERT_NO_FATAL_FAILURE(Start({"--window-id", Hex(window)}));
     ASSERT_TRUE(WaitUntilCovered(Screen().Rect(window), 10s));
 
-    EXPECT_TRUE(program->Signal(GetParam().signalNumber));
+    ASSERT_NO_FATAL_FAILURE(SendStops(*program, GetParam()));
     EXPECT_EQ(program->Wait(3s), 0);
     EXPECT_EQ(program->Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ScreensaverStopTest,
-                         ::testing::Values(StopCase{{"Term"}, SIGTERM}, StopCase{{"Int"}, SIGINT},
-                                           StopCase{{"Hup"}, SIGHUP}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Signals, ScreensaverStopTest, StopCases(), CaseName());
 
 // One letter for each tick (T) and each paint (P) that the view traced in
 // text, in order; each paint draws the scene's next frame.

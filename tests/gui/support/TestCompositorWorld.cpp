@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace testcompositor {
 
@@ -194,6 +195,44 @@ int World::DestroyTimer(void* data)
     return 0;
 }
 
+void World::KeepPictures(const std::string& name, int count)
+{
+    for (auto& [keptName, pictures] : kept) {
+        if (keptName == name) {
+            pictures = Kept{count, {}};
+            return;
+        }
+    }
+    kept.emplace_back(name, Kept{count, {}});
+}
+
+std::vector<CommittedPicture> World::Pictures(const std::string& name)
+{
+    for (const auto& [keptName, pictures] : kept) {
+        if (keptName == name)
+            return pictures.pictures;
+    }
+    return {};
+}
+
+void World::PictureCommitted(const Output& output, const Buffer& buffer)
+{
+    for (auto& [name, pictures] : kept) {
+        if (name != output.record.name ||
+            pictures.pictures.size() >= static_cast<std::size_t>(pictures.wanted))
+            continue;
+        CommittedPicture picture;
+        picture.width = buffer.width;
+        picture.height = buffer.height;
+        picture.pixels.resize(std::size_t(buffer.width) * std::size_t(buffer.height));
+        for (std::int32_t y = 0; y < buffer.height; ++y)
+            std::memcpy(&picture.pixels[std::size_t(y) * std::size_t(buffer.width)],
+                        buffer.Bytes() + std::ptrdiff_t(y) * buffer.stride,
+                        std::size_t(buffer.width) * 4);
+        pictures.pictures.push_back(std::move(picture));
+    }
+}
+
 int World::CloseSurfaces(const std::string& name)
 {
     const Output* output = Present(name);
@@ -209,19 +248,18 @@ int World::CloseSurfaces(const std::string& name)
 
 void World::OnFirstConfigure(const std::string& name, std::optional<OutputRemoval> how)
 {
-    const Output* output = Present(name);
-    if (output != nullptr)
-        onConfigure.emplace_back(output->record.id, how);
+    onConfigure.emplace_back(name, how);
 }
 
 void World::Configured(LayerSurface* layer)
 {
     const auto due = std::find_if(onConfigure.begin(), onConfigure.end(), [&](const auto& entry) {
-        return entry.first == layer->output->record.id;
+        return entry.first == layer->output->record.name;
     });
     if (due == onConfigure.end())
         return;
-    const auto [id, how] = *due;
+    const int id = layer->output->record.id;
+    const std::optional<OutputRemoval> how = due->second;
     onConfigure.erase(due);
     if (how)
         RemoveOutputNow(id, *how);
