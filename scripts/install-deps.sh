@@ -9,16 +9,18 @@ packages="
   qt6-base-dev libx11-dev libxext-dev libxfixes-dev libfontconfig-dev libfreetype-dev
   libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
+  xvfb xserver-xephyr xdotool fonts-dejavu-core fonts-noto-mono xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
   libwayland-dev wayland-protocols sway grim wtype
+  dbus libglib2.0-bin dconf-gsettings-backend
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   libxml2-utils lintian file
   clang libclang-rt-14-dev clang-format
 "
 # Without what they recommend: for kwin-wayland that is much of a desktop,
-# hundreds of packages, and the tests need only the compositor.
-lean_packages="kwin-wayland"
+# hundreds of packages, and the tests need only the compositor; for
+# mate-screensaver a power manager the tests do without.
+lean_packages="kwin-wayland mate-screensaver"
 
 # Those of the packages given that are not installed, each after a space.
 not_installed() {
