@@ -97,14 +97,6 @@ const std::string kJoinedDelay = "--delay=";
 const std::string kJoinedOutput = "--output=";
 constexpr unsigned long kLongestDelay = 10000000;
 
-// The timer's period in ms for a delay in microseconds: the nearest, but at
-// least 1. Qt fires a 0 ms timer whenever its loop is idle: with the window
-// hidden, where no tick leads to a paint, that is a whole core spent ticking.
-unsigned FramePeriod(unsigned long delay)
-{
-    return static_cast<unsigned>(std::max(1ul, (delay + 500) / 1000));
-}
-
 // A plain decimal number of microseconds in range, else the complaint.
 std::string ReadDelay(const std::string& text, unsigned* period)
 {
@@ -121,6 +113,13 @@ std::string ReadDelay(const std::string& text, unsigned* period)
 }
 
 } // namespace
+
+// Qt fires a 0 ms timer whenever its loop is idle: with the window hidden,
+// where no tick leads to a paint, that is a whole core spent ticking.
+unsigned FramePeriod(unsigned long delay)
+{
+    return static_cast<unsigned>(std::max(1ul, (delay + 500) / 1000));
+}
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options)

@@ -37,6 +37,10 @@ struct ProgramOptions {
     std::vector<std::string> outputs;
 };
 
+// The view's timer period in ms for a delay in microseconds: the nearest
+// (halves up), but at least 1.
+unsigned FramePeriod(unsigned long delay);
+
 // --help and --version (-h, -V) answer on out and end the program. The
 // options --fullscreen, --message, --background, --overlay, --output NAME,
 // --root, --window-id ID, --delay USECS and --fps (also -root,
