@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <string>
+
 CQuickPlatform::CQuickPlatform(CQuickFrameItem& item) : item(item)
 {
     ticker.setTimerType(Qt::PreciseTimer);
@@ -27,10 +29,19 @@ CQuickPlatform::~CQuickPlatform()
     DestroyWindowHandle();
 }
 
+void CQuickPlatform::TraceSize()
+{
+    if (IsTraceOn())
+        Trace(__FILE__, __LINE__,
+              "item at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                  " device pixels");
+}
+
 void CQuickPlatform::Show()
 {
     const CEglCurrentScope keep;
     size = WindowSize();
+    TraceSize();
     WindowOpened();
     ShownChanged();
 }
@@ -68,6 +79,7 @@ void CQuickPlatform::SizeChanged()
     if (!open || (now.width == size.width && now.height == size.height))
         return;
     size = now;
+    TraceSize();
     {
         const CEglCurrentScope keep;
         WindowResized();

@@ -48,6 +48,7 @@ protected:
 private:
     void WindowChanged(QQuickWindow* window);
     void SizeChanged();
+    void TraceSize();
     // The timer runs, or not, as the item can be seen.
     void ShownChanged();
     // A paint soon, once Qt has shown the last frame.
