@@ -12,10 +12,12 @@ namespace {
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int writeEnd = -1;
 struct sigaction previous[std::size(kSignals)];
+volatile sig_atomic_t stopAsked = 0;
 
 void Stop(int)
 {
     const int saved = errno;
+    stopAsked = 1;
     const char byte = 1;
     // A full pipe already says the same.
     const ssize_t ignored = write(writeEnd, &byte, 1);
@@ -32,6 +34,7 @@ CStopSignalPipe::CStopSignalPipe()
         return;
     readEnd = ends[0];
     writeEnd = ends[1];
+    stopAsked = 0;
     struct sigaction action {};
     action.sa_handler = &Stop;
     sigemptyset(&action.sa_mask);
@@ -44,8 +47,13 @@ CStopSignalPipe::~CStopSignalPipe()
 {
     if (readEnd < 0)
         return;
+    // Once a stop came the program is on its way out: one more, from a
+    // daemon in a hurry, must not kill it with the old action halfway.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        sigaction(kSignals[i], &previous[i], nullptr);
+        sigaction(kSignals[i], stopAsked ? &ignore : &previous[i], nullptr);
     close(readEnd);
     close(writeEnd);
     writeEnd = -1;

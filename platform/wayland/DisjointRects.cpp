@@ -34,7 +34,10 @@ std::vector<RECT> DisjointRects(const std::vector<RECT>& rects)
                 joined.push_back(run);
         }
         std::vector<std::size_t> here;
-        for (const auto& [left, right] : joined) {
+        for (const std::pair<int, int>& run : joined) {
+            // Named apart: C++17 lets no lambda capture a structured binding.
+            const int left = run.first;
+            const int right = run.second;
             const auto same = std::find_if(above.begin(), above.end(), [&](std::size_t i) {
                 return result[i].left == left && result[i].right == right &&
                        result[i].bottom == top;

@@ -1,43 +1,99 @@
 #include "CommandLine.h"
 
+#include "ProgramFault.h"
 #include "WindowId.h"
+#include "parse/WholeNumber.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kExitUsage = 2;
 
-const char* const kUsage =
+enum class Option {
+    Help,
+    Version,
+    FullScreen,
+    Message,
+    Delay,
+    Fps,
+    Root,
+    WindowId,
+    Background,
+    Overlay,
+    Output
+};
+
+// One row an option, in the order --help lists them. Every spelling is
+// exact: there are no abbreviations and no joined short options. Only the
+// double-dash name also takes --name=VALUE.
+struct OptionSpec {
+    Option id;
+    const char* name;
+    // Listed beside the name in --help ("-h"), or null.
+    const char* shortName;
+    // As screensaver launchers write it ("-root"), or null.
+    const char* launcherName;
+    // What --help calls the value, or null for an option without one.
+    const char* value;
+    // What a complaint says the option needs when its value is missing.
+    const char* needs;
+    // --help's lines for the option, one '\n' between each two.
+    const char* help;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {Option::Help, "--help", "-h", nullptr, nullptr, nullptr, "print this help and exit"},
+    {Option::Version, "--version", "-V", nullptr, nullptr, nullptr, "print the version and exit"},
+    {Option::FullScreen, "--fullscreen", nullptr, nullptr, nullptr, nullptr,
+     "start full screen (F11 toggles it, Esc leaves it)"},
+    {Option::Message, "--message", nullptr, nullptr, nullptr, nullptr,
+     "show the message panel from the first frame"},
+    {Option::Delay, "--delay", nullptr, "-delay", "USECS", "a number of microseconds",
+     "time between frames in microseconds, 0 to 10000000\n"
+     "(default 50000: 20 frames a second); the scene moves one\n"
+     "step a frame, so its speed follows the frame rate"},
+    {Option::Fps, "--fps", nullptr, "-fps", nullptr, nullptr,
+     "show the frame rate and the load (the share of the time\n"
+     "spent drawing) in the bottom left corner"},
+    {Option::Root, "--root", nullptr, "-root", nullptr, nullptr,
+     "screensaver mode (X11): draw only the scene, into the\n"
+     "window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
+     "else into the root window"},
+    {Option::WindowId, "--window-id", nullptr, "-window-id", "ID", "a window id",
+     "screensaver mode into the X window ID (0x... or decimal),\n"
+     "which wins over --root and XSCREENSAVER_WINDOW"},
+    {Option::Background, "--background", nullptr, nullptr, nullptr, nullptr,
+     "draw only the scene, as the background of every output\n"
+     "of a Wayland compositor with the layer shell"},
+    {Option::Overlay, "--overlay", nullptr, nullptr, nullptr, nullptr,
+     "draw only the scene over everything on every output of\n"
+     "such a compositor, until a key, a button or the pointer\n"
+     "is touched (a screensaver for an idle daemon to run)"},
+    {Option::Output, "--output", nullptr, nullptr, "NAME", "an output name",
+     "with --background or --overlay: only on output NAME\n"
+     "(may be given more than once)"},
+};
+
+// The launcher spellings in the order --help names them.
+constexpr Option kLauncherOrder[] = {Option::Root, Option::WindowId, Option::Delay, Option::Fps};
+
+// Where --help's descriptions begin.
+constexpr std::size_t kHelpColumn = 22;
+
+const char* const kUsageHead =
     "Usage: zenthar [OPTION]\n"
     "Show the Zenthar demo in a window: a lit sphere of coloured tiles that come\n"
     "loose one by one, fly off tumbling and fly back, over and over.\n"
-    "\n"
-    "  -h, --help          print this help and exit\n"
-    "  -V, --version       print the version and exit\n"
-    "      --fullscreen    start full screen (F11 toggles it, Esc leaves it)\n"
-    "      --message       show the message panel from the first frame\n"
-    "      --delay USECS   time between frames in microseconds, 0 to 10000000\n"
-    "                      (default 50000: 20 frames a second); the scene moves one\n"
-    "                      step a frame, so its speed follows the frame rate\n"
-    "      --fps           show the frame rate and the load (the share of the time\n"
-    "                      spent drawing) in the bottom left corner\n"
-    "      --root          screensaver mode (X11): draw only the scene, into the\n"
-    "                      window XSCREENSAVER_WINDOW names (0x... or decimal),\n"
-    "                      else into the root window\n"
-    "      --window-id ID  screensaver mode into the X window ID (0x... or decimal),\n"
-    "                      which wins over --root and XSCREENSAVER_WINDOW\n"
-    "      --background    draw only the scene, as the background of every output\n"
-    "                      of a Wayland compositor with the layer shell\n"
-    "      --overlay       draw only the scene over everything on every output of\n"
-    "                      such a compositor, until a key, a button or the pointer\n"
-    "                      is touched (a screensaver for an idle daemon to run)\n"
-    "      --output NAME   with --background or --overlay: only on output NAME\n"
-    "                      (may be given more than once)\n"
-    "Screensaver launchers may also write -root, -window-id ID, -delay USECS and -fps.\n"
+    "\n";
+
+const char* const kUsageTail =
     "\n"
     "--background and --overlay go with neither --root nor --window-id nor each\n"
     "other.\n"
@@ -47,6 +103,63 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 when the window is closed or the screensaver is stopped, 1 when\n"
     "a window cannot be opened or used or an internal check fails, 2 for bad input.\n";
+
+const OptionSpec& Spec(Option id)
+{
+    return *std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [id](const OptionSpec& spec) { return spec.id == id; });
+}
+
+std::string WithValue(const char* spelling, const OptionSpec& spec)
+{
+    return spec.value != nullptr ? std::string(spelling) + " " + spec.value : spelling;
+}
+
+std::string HelpLines(const OptionSpec& spec)
+{
+    std::string label = "  ";
+    label += spec.shortName != nullptr ? std::string(spec.shortName) + ", " : "    ";
+    label += WithValue(spec.name, spec);
+    label.append(label.size() + 2 <= kHelpColumn ? kHelpColumn - label.size() : 2, ' ');
+    std::string lines;
+    const std::string help = spec.help;
+    for (std::size_t start = 0; start <= help.size();) {
+        const std::size_t end = std::min(help.find('\n', start), help.size());
+        lines += (start == 0 ? label : std::string(kHelpColumn, ' ')) +
+                 help.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Usage()
+{
+    std::string usage = kUsageHead;
+    for (const OptionSpec& spec : kOptions)
+        usage += HelpLines(spec);
+    usage += "Screensaver launchers may also write ";
+    const std::size_t count = std::size(kLauncherOrder);
+    for (std::size_t i = 0; i < count; ++i) {
+        const OptionSpec& spec = Spec(kLauncherOrder[i]);
+        usage += (i == 0           ? ""
+                  : i + 1 == count ? " and "
+                                   : ", ") +
+                 WithValue(spec.launcherName, spec);
+    }
+    return usage + ".\n" + kUsageTail;
+}
+
+// The row spelt exactly so, or null.
+const OptionSpec* Spelt(const std::string& arg)
+{
+    for (const OptionSpec& spec : kOptions) {
+        for (const char* spelling : {spec.name, spec.shortName, spec.launcherName}) {
+            if (spelling != nullptr && arg == spelling)
+                return &spec;
+        }
+    }
+    return nullptr;
+}
 
 // An argument as it is shown in the one-line complaint: control characters
 // escaped, so the complaint stays one line.
@@ -66,172 +179,180 @@ std::string Shown(const std::string& arg)
     return shown;
 }
 
-// "--help=...", "--version=..." and the like.
-bool TakesNoValue(const std::string& arg)
-{
-    const std::string name = arg.substr(0, arg.find('='));
-    return name.size() < arg.size() &&
-           (name == "--help" || name == "--version" || name == "--message" || name == "--root" ||
-            name == "--fullscreen" || name == "--fps" || name == "--background" ||
-            name == "--overlay");
-}
-
-bool IsRoot(const std::string& arg)
-{
-    return arg == "--root" || arg == "-root";
-}
-
-bool IsWindowId(const std::string& arg)
-{
-    return arg == "--window-id" || arg == "-window-id";
-}
-
-const std::string kJoinedWindowId = "--window-id=";
-
-bool IsDelay(const std::string& arg)
-{
-    return arg == "--delay" || arg == "-delay";
-}
-
-const std::string kJoinedDelay = "--delay=";
-const std::string kJoinedOutput = "--output=";
-constexpr unsigned long kLongestDelay = 10000000;
+constexpr int kLongestDelay = 10000000;
 
 // A plain decimal number of microseconds in range, else the complaint.
 std::string ReadDelay(const std::string& text, unsigned* period)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    int delay = 0;
+    const NumberStatus status = ParseWholeNumber(text, &delay);
+    if (status == NumberStatus::NotANumber)
         return "malformed delay '" + Shown(text) + "' (a whole number of microseconds)";
-    unsigned long delay = 0;
-    for (const char c : text) {
-        delay = delay * 10 + static_cast<unsigned long>(c - '0');
-        if (delay > kLongestDelay)
-            return "delay '" + Shown(text) + "' is out of range (0 to 10000000 microseconds)";
-    }
+    if (status == NumberStatus::TooLarge || delay > kLongestDelay)
+        return "delay '" + Shown(text) + "' is out of range (0 to 10000000 microseconds)";
     *period = FramePeriod(delay);
     return "";
+}
+
+// What the arguments so far asked for.
+struct Asked {
+    ProgramOptions options;
+    bool help = false;
+    bool version = false;
+    bool root = false;
+    bool windowId = false;
+    // The first of --background and --overlay, for the complaints.
+    std::string layer;
+};
+
+// Takes one option (with its value, when it has one) into *asked: empty, or
+// the complaint.
+std::string Take(const OptionSpec& spec, const std::string& value, Asked* asked)
+{
+    ProgramOptions& options = asked->options;
+    switch (spec.id) {
+    case Option::Help:
+        asked->help = true;
+        break;
+    case Option::Version:
+        asked->version = true;
+        break;
+    case Option::FullScreen:
+        options.fullScreen = true;
+        break;
+    case Option::Message:
+        options.message = true;
+        break;
+    case Option::Fps:
+        options.fps = true;
+        break;
+    case Option::Root:
+        asked->root = true;
+        break;
+    case Option::Background:
+    case Option::Overlay:
+        if (!asked->layer.empty() && asked->layer != spec.name)
+            return std::string("option '") + spec.name + "' cannot go with " + asked->layer;
+        asked->layer = spec.name;
+        break;
+    case Option::Output:
+        options.outputs.push_back(value);
+        break;
+    case Option::WindowId: {
+        const std::optional<unsigned long> id = ParseWindowId(value);
+        if (!id)
+            return "malformed window id '" + Shown(value) + "' (0x... or decimal)";
+        if (asked->windowId && *id != options.windowId)
+            return "two different window ids";
+        options.windowId = *id;
+        asked->windowId = true;
+        break;
+    }
+    case Option::Delay: {
+        // The last delay given counts.
+        unsigned period = 0;
+        const std::string fault = ReadDelay(value, &period);
+        if (!fault.empty())
+            return fault;
+        options.framePeriod = period;
+        break;
+    }
+    }
+    return "";
+}
+
+// Reads args[*i] (and its value, which moves *i on): empty, or the complaint.
+std::string TakeArgument(const std::vector<std::string>& args, std::size_t* i, Asked* asked)
+{
+    const std::string& arg = args[*i];
+    if (const OptionSpec* spec = Spelt(arg)) {
+        if (spec->value == nullptr)
+            return Take(*spec, "", asked);
+        if (*i + 1 == args.size())
+            return "option '" + arg + "' needs " + spec->needs;
+        return Take(*spec, args[++*i], asked);
+    }
+    const std::size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = Spelt(name);
+        if (spec != nullptr && spec->name == name && spec->value == nullptr)
+            return "option '" + name + "' takes no value";
+        if (spec != nullptr && spec->name == name)
+            return Take(*spec, arg.substr(equals + 1), asked);
+    }
+    if (arg.size() > 1 && arg[0] == '-')
+        return "unknown option '" + Shown(arg) + "'";
+    return "unexpected argument '" + Shown(arg) + "'";
+}
+
+// Faults between options, once all are read.
+std::string CheckTogether(const Asked& asked)
+{
+    const std::vector<std::string>& outputs = asked.options.outputs;
+    if (!asked.layer.empty() && (asked.root || asked.windowId))
+        return "option '" + asked.layer + "' cannot go with --root or --window-id";
+    if (asked.layer.empty() && !outputs.empty())
+        return "option '--output' goes only with --background or --overlay";
+    if (std::find(outputs.begin(), outputs.end(), "") != outputs.end())
+        return "option '--output' needs " + std::string(Spec(Option::Output).needs);
+    return "";
+}
+
+ProgramOptions::Target TargetAsked(const Asked& asked)
+{
+    // A settings dialog starts the preview with --root and --window-id both.
+    if (asked.layer == Spec(Option::Background).name)
+        return ProgramOptions::Target::Background;
+    if (asked.layer == Spec(Option::Overlay).name)
+        return ProgramOptions::Target::Overlay;
+    if (asked.windowId)
+        return ProgramOptions::Target::WindowId;
+    if (asked.root)
+        return ProgramOptions::Target::Root;
+    return ProgramOptions::Target::Window;
 }
 
 } // namespace
 
 // Qt fires a 0 ms timer whenever its loop is idle: with the window hidden,
 // where no tick leads to a paint, that is a whole core spent ticking.
-unsigned FramePeriod(unsigned long delay)
+unsigned FramePeriod(int delay)
 {
-    return static_cast<unsigned>(std::max(1ul, (delay + 500) / 1000));
+    return static_cast<unsigned>(std::max(1, (delay + 500) / 1000));
 }
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options)
 {
-    bool help = false;
-    bool version = false;
-    bool optionsEnd = false;
-    ProgramOptions asked;
-    bool root = false;
-    bool windowId = false;
-    // The first of --background and --overlay, for the complaints.
-    std::string layer;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string fault;
-        std::optional<std::string> idText;
-        std::optional<std::string> delayText;
-        if (!optionsEnd && arg == "--")
-            optionsEnd = true;
-        else if (!optionsEnd && (arg == "--help" || arg == "-h"))
-            help = true;
-        else if (!optionsEnd && (arg == "--version" || arg == "-V"))
-            version = true;
-        else if (!optionsEnd && arg == "--fullscreen")
-            asked.fullScreen = true;
-        else if (!optionsEnd && arg == "--message")
-            asked.message = true;
-        else if (!optionsEnd && (arg == "--fps" || arg == "-fps"))
-            asked.fps = true;
-        else if (!optionsEnd && (arg == "--background" || arg == "--overlay") && !layer.empty() &&
-                 layer != arg)
-            fault = "option '" + arg + "' cannot go with " + layer;
-        else if (!optionsEnd && (arg == "--background" || arg == "--overlay"))
-            layer = arg;
-        else if (!optionsEnd && arg == "--output" && i + 1 < args.size())
-            asked.outputs.push_back(args[++i]);
-        else if (!optionsEnd && arg == "--output")
-            fault = "option '--output' needs an output name";
-        else if (!optionsEnd && arg.rfind(kJoinedOutput, 0) == 0)
-            asked.outputs.push_back(arg.substr(kJoinedOutput.size()));
-        else if (!optionsEnd && IsRoot(arg))
-            root = true;
-        else if (!optionsEnd && IsWindowId(arg) && i + 1 < args.size())
-            idText = args[++i];
-        else if (!optionsEnd && IsWindowId(arg))
-            fault = "option '" + arg + "' needs a window id";
-        else if (!optionsEnd && arg.rfind(kJoinedWindowId, 0) == 0)
-            idText = arg.substr(kJoinedWindowId.size());
-        else if (!optionsEnd && IsDelay(arg) && i + 1 < args.size())
-            delayText = args[++i];
-        else if (!optionsEnd && IsDelay(arg))
-            fault = "option '" + arg + "' needs a number of microseconds";
-        else if (!optionsEnd && arg.rfind(kJoinedDelay, 0) == 0)
-            delayText = arg.substr(kJoinedDelay.size());
-        else if (!optionsEnd && TakesNoValue(arg))
-            fault = "option '" + arg.substr(0, arg.find('=')) + "' takes no value";
-        else if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
-            fault = "unknown option '" + Shown(arg) + "'";
-        else
-            fault = "unexpected argument '" + Shown(arg) + "'";
-
-        if (idText) {
-            const std::optional<unsigned long> id = ParseWindowId(*idText);
-            if (!id)
-                fault = "malformed window id '" + Shown(*idText) + "' (0x... or decimal)";
-            else if (windowId && *id != asked.windowId)
-                fault = "two different window ids";
-            asked.windowId = id.value_or(0);
-            windowId = true;
-        }
-        // The last delay given counts.
-        if (delayText) {
-            unsigned period = 0;
-            fault = ReadDelay(*delayText, &period);
-            asked.framePeriod = period;
-        }
-        // The first fault wins, wherever --help stands.
-        if (!fault.empty()) {
-            err << "zenthar: " << fault << "; try 'zenthar --help'\n";
-            return kExitUsage;
-        }
-    }
+    Asked asked;
     std::string fault;
-    if (!layer.empty() && (root || windowId))
-        fault = "option '" + layer + "' cannot go with --root or --window-id";
-    else if (layer.empty() && !asked.outputs.empty())
-        fault = "option '--output' goes only with --background or --overlay";
-    else if (std::find(asked.outputs.begin(), asked.outputs.end(), "") != asked.outputs.end())
-        fault = "option '--output' needs an output name";
-    if (!fault.empty()) {
-        err << "zenthar: " << fault << "; try 'zenthar --help'\n";
-        return kExitUsage;
+    for (std::size_t i = 0; i < args.size() && fault.empty(); ++i) {
+        if (args[i] != "--") {
+            fault = TakeArgument(args, &i, &asked);
+            continue;
+        }
+        // After the options' end, anything at all is unexpected.
+        if (i + 1 < args.size())
+            fault = "unexpected argument '" + Shown(args[i + 1]) + "'";
+        break;
     }
-    if (help) {
-        out << kUsage;
+    // The first fault wins, wherever --help stands.
+    if (fault.empty())
+        fault = CheckTogether(asked);
+    if (!fault.empty())
+        return ProgramFault(kExitUsage, fault + "; try 'zenthar --help'", err);
+    if (asked.help) {
+        out << Usage();
         return 0;
     }
-    if (version) {
+    if (asked.version) {
         out << "zenthar " ZENTHAR_VERSION "\n";
         return 0;
     }
-    // A settings dialog starts the preview with --root and --window-id both.
-    if (layer == "--background")
-        asked.target = ProgramOptions::Target::Background;
-    else if (layer == "--overlay")
-        asked.target = ProgramOptions::Target::Overlay;
-    else if (windowId)
-        asked.target = ProgramOptions::Target::WindowId;
-    else if (root)
-        asked.target = ProgramOptions::Target::Root;
+    asked.options.target = TargetAsked(asked);
     if (options != nullptr)
-        *options = asked;
+        *options = asked.options;
     return std::nullopt;
 }
 

@@ -39,18 +39,15 @@ struct ProgramOptions {
 
 // The view's timer period in ms for a delay in microseconds: the nearest
 // (halves up), but at least 1.
-unsigned FramePeriod(unsigned long delay);
+unsigned FramePeriod(int delay);
 
-// --help and --version (-h, -V) answer on out and end the program. The
-// options --fullscreen, --message, --background, --overlay, --output NAME,
-// --root, --window-id ID, --delay USECS and --fps (also -root,
-// -window-id ID, --window-id=ID, --output=NAME, -delay USECS, --delay=USECS
-// and -fps, as screensaver launchers write them) go into *options (when not
-// null); --window-id wins over --root, --background and --overlay go with
-// neither nor with each other, --output only with one of them, and the last
-// delay counts. Anything else, a malformed id or a delay that is not a plain
-// decimal number from 0 to 10000000 is one line on err and status 2. args
-// leaves out the program name. nullopt: go on.
+// --help and --version answer on out and end the program; the other options
+// (each as --help lists it) go into *options (when not null): --window-id
+// wins over --root, --background and --overlay go with neither nor with each
+// other, --output only with one of them, and the last delay counts. Anything
+// else, a malformed id or a delay that is not a plain decimal number from 0
+// to 10000000 is one line on err and status 2. args leaves out the program
+// name. nullopt: go on.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options = nullptr);
 // The same for a main's own arguments, answering on standard output and

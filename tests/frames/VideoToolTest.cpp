@@ -338,6 +338,44 @@ TEST_F(VideoToolTest, StopSignalFinishesAPlayableVideoOfTheFramesSoFar)
     }
 }
 
+TEST_F(VideoToolTest, FinishedVideoHasTheModeTheUmaskGivesAsThePngFilesDo)
+{
+    const struct {
+        const char* name;
+        const char* umask;
+        unsigned mode;
+    } cases[] = {
+        {"ReadableByAllUnderUmask022", "022", 0644},
+        {"PrivateUnderUmask077", "077", 0600},
+    };
+    for (const auto& c : cases) {
+        const fs::path video = folder / (std::string(c.name) + ".mkv");
+        const fs::path stills = folder / c.name;
+        const auto underUmask = [&](const std::vector<std::string>& args) {
+            std::vector<std::string> argv{"/bin/sh", "-c",
+                                          std::string("umask ") + c.umask + "; exec \"$@\"", "sh"};
+            for (const std::string& arg : ToolArgv(args))
+                argv.push_back(arg);
+            return argv;
+        };
+        for (const std::vector<std::string>& argv :
+             {underUmask({"--frames", "1-3", "--size", "32x32", "--video", video.string()}),
+              underUmask({"--frames", "1", "--size", "32x32", "--output", stills.string()})}) {
+            const std::unique_ptr<ChildProcess> tool = ChildProcess::Start(argv);
+            ASSERT_TRUE(tool);
+            EXPECT_EQ(tool->Wait(std::chrono::seconds(60)), 0) << c.name << ": " << tool->Stderr();
+        }
+        const fs::path still = stills / "frame-0001.png";
+        ASSERT_TRUE(fs::exists(video)) << c.name;
+        ASSERT_TRUE(fs::exists(still)) << c.name;
+        const auto mode = [](const fs::path& file) {
+            return static_cast<unsigned>(fs::status(file).permissions() & fs::perms::all);
+        };
+        EXPECT_EQ(mode(video), c.mode) << c.name << std::oct << ": video mode 0" << mode(video);
+        EXPECT_EQ(mode(still), c.mode) << c.name << std::oct << ": still mode 0" << mode(still);
+    }
+}
+
 TEST_F(VideoToolTest, RefusesBadVideoUseWithOneLineAndStatusTwo)
 {
     const std::string avi = (folder / "clip.avi").string();

@@ -21,6 +21,13 @@
 
 namespace {
 
+// Of that very class, not one derived from it.
+template <typename Motion>
+bool IsExactly(const CGLMotionControl* control)
+{
+    return control != nullptr && typeid(*control) == typeid(Motion);
+}
+
 class DemoSceneAnimationGLTest : public GLTest {
 protected:
     void SetUp() override
@@ -78,7 +85,7 @@ TEST_F(DemoSceneAnimationGLTest, EqualDistancesKeepTheLowerIndex)
     tie.CopyNormal(60, 20);
     EXPECT_EQ(tie.Pick(TurnedNormal(60)), 20);
     ASSERT_TRUE(tie.Detach(TurnedNormal(60)));
-    EXPECT_TRUE(typeid(*tie.GetLists()[20].GetMotionControl()) == typeid(CGLOrbMotionLoose));
+    EXPECT_TRUE(IsExactly<CGLOrbMotionLoose>(tie.GetLists()[20].GetMotionControl()));
     EXPECT_EQ(tie.Pick(TurnedNormal(60)), 60);
 }
 
@@ -124,7 +131,7 @@ TEST_F(DemoSceneAnimationGLTest, WhenEveryQuadIsLooseNothingIsPickedOrTouched)
         ASSERT_TRUE(scene.Detach(direction)) << i;
     std::vector<const CGLMotionControl*> controls;
     for (const CGLList& list : scene.GetLists()) {
-        ASSERT_TRUE(typeid(*list.GetMotionControl()) == typeid(CGLOrbMotionLoose));
+        ASSERT_TRUE(IsExactly<CGLOrbMotionLoose>(list.GetMotionControl()));
         controls.push_back(list.GetMotionControl());
     }
 
@@ -167,7 +174,7 @@ TEST_F(DemoSceneAnimationGLTest, ReattachGivesTheLastFinishedQuadTheMastersOrbit
 
     // The last loose quad back: the live array of the loose class is empty.
     EXPECT_FALSE(scene.Reattach());
-    EXPECT_TRUE(typeid(*scene.GetLists()[60].GetMotionControl()) == typeid(CGLOrbMotion));
+    EXPECT_TRUE(IsExactly<CGLOrbMotion>(scene.GetLists()[60].GetMotionControl()));
     ASSERT_NE(FindLive(ClassKey<CGLOrbMotionLoose>()), nullptr);
     EXPECT_TRUE(FindLive(ClassKey<CGLOrbMotionLoose>())->empty());
     EXPECT_EQ(FinishedSize<CGLOrbMotionLoose>(), 0u);

@@ -12,6 +12,7 @@
 #include "NamedCase.h"
 #include "PrivateDisplay.h"
 #include "SceneChecks.h"
+#include "StopCases.h"
 #include "SwaySession.h"
 #include "TempDir.h"
 #include "WestonServer.h"
@@ -54,7 +55,8 @@ constexpr int kMostUnlike = 0;
 
 class SwayBackgroundGuiTest : public SwaySession {};
 
-class SwayStopGuiTest : public SwayBackgroundGuiTest, public ::testing::WithParamInterface<int> {};
+class SwayStopGuiTest : public SwayBackgroundGuiTest,
+                        public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(SwayStopGuiTest, SceneOnTheOutputUntilAStopSignalEndsItWithStatusZero)
 {
@@ -71,7 +73,7 @@ TEST_P(SwayStopGuiTest, SceneOnTheOutputUntilAStopSignalEndsItWithStatusZero)
     const ScreenImage after = Grab();
     EXPECT_NE(before.rgb, after.rgb);
 
-    ASSERT_TRUE(zenthar->Signal(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(SendStops(*zenthar, GetParam()));
     EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
     EXPECT_EQ(zenthar->Stderr(), "");
     // The surface went with the program.
@@ -306,12 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TrailCase{{"QuadsFar"}, 5s, 20ms, 150, 600}),
     CaseName());
 
-INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM  ? "Term"
-                                                : info.param == SIGINT ? "Int"
-                                                                       : "Hup");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, SwayStopGuiTest, StopCases(), CaseName());
 
 // The program as a lock screen's plug-in host starts it: on a connection
 // made for it, which it inherits and WAYLAND_SOCKET names, with

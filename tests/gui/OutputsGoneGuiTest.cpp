@@ -354,8 +354,9 @@ TEST_F(OutputsGoneGuiTest, SurfaceClosedAtStartEndsWithStatusOneAndLaterDoesNot)
     ASSERT_NE(zenthar, nullptr);
     const int a = compositor->Record().outputs.at(0).id;
     ASSERT_TRUE(Drawn(a, kFirstFrames));
-    const int c = compositor->AddOutput("TEST-C", 320, 240);
+    // Armed before the output comes: a quick program configures it at once.
     compositor->CloseOnFirstConfigure("TEST-C");
+    const int c = compositor->AddOutput("TEST-C", 320, 240);
     EXPECT_TRUE(Traced("TEST-C: no scene: the compositor closed the background surface on TEST-C"));
     EXPECT_TRUE(Drawn(a, kSoon));
     EXPECT_FALSE(compositor->WaitUntil(

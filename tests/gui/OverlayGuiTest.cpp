@@ -5,7 +5,9 @@
 
 #include "ChildProcess.h"
 #include "NamedCase.h"
+#include "StopCases.h"
 #include "SwaySession.h"
+#include "VirtualKeyboard.h"
 #include "VirtualPointer.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,44 @@ TEST_F(SwayOverlayGuiTest, CoversWindowsOnEveryOutputUntilAKeyEndsItWithStatusZe
     EXPECT_TRUE(window->Running());
 }
 
+// Started from a terminal, the overlay comes up while Enter is still down:
+// letting go of it is no sign of a person, the next key pressed is.
+TEST_F(SwayOverlayGuiTest, AKeyHeldBeforeItStartsEndsItNotWhenLetGoButTheNextPressDoes)
+{
+    std::string error;
+    const std::unique_ptr<VirtualKeyboard> keyboard =
+        VirtualKeyboard::Connect(runtimeDir + "/" + sway->Socket(), &error);
+    ASSERT_NE(keyboard, nullptr) << error;
+    ASSERT_TRUE(keyboard->Press(VirtualKeyboard::kEnter));
+
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    ASSERT_TRUE(keyboard->Release(VirtualKeyboard::kEnter));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(zenthar->Running()) << "ended as the held key was let go; " << zenthar->Stderr();
+
+    ASSERT_TRUE(keyboard->Press(VirtualKeyboard::kA));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+    EXPECT_TRUE(keyboard->Release(VirtualKeyboard::kA));
+}
+
+class SwayOverlayStopGuiTest : public SwaySession,
+                               public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SwayOverlayStopGuiTest, StopSignalsEndItWithStatusZeroAndNothingOnStderr)
+{
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    ASSERT_NO_FATAL_FAILURE(SendStops(*zenthar, GetParam()));
+    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+    EXPECT_EQ(zenthar->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SwayOverlayStopGuiTest, StopCases(), CaseName());
+
 // What the user does, and whether that ends the overlay. The pointer comes
 // in with its first move: only moves from there count.
 struct TouchCase : NamedCase {
@@ -111,7 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TouchCase{{"Click"}, [](VirtualPointer& p) { return p.Click(); }, true},
         TouchCase{{"LongMove"}, [](VirtualPointer& p) { return p.Move(40, 30); }, true},
-        TouchCase{{"ShortMove"}, [](VirtualPointer& p) { return p.Move(2, 1); }, false}),
+        TouchCase{{"ShortMove"}, [](VirtualPointer& p) { return p.Move(2, 1); }, false},
+        TouchCase{{"TenAcrossStays"}, [](VirtualPointer& p) { return p.Move(10, 0); }, false},
+        TouchCase{{"ElevenAcrossEnds"}, [](VirtualPointer& p) { return p.Move(11, 0); }, true},
+        TouchCase{{"TenDownStays"}, [](VirtualPointer& p) { return p.Move(0, 10); }, false},
+        TouchCase{{"ElevenDownEnds"}, [](VirtualPointer& p) { return p.Move(0, 11); }, true},
+        // 9.9 and 10.6 pixels along the diagonal: neither axis alone is past
+        // the slack, and both together are past it only in the second.
+        TouchCase{{"SevenBySevenStays"}, [](VirtualPointer& p) { return p.Move(7, 7); }, false},
+        TouchCase{{"EightBySevenEnds"}, [](VirtualPointer& p) { return p.Move(8, 7); }, true},
+        // Measured from where it came in, not from the move before.
+        TouchCase{{"TwoShortMovesAddUp"},
+                  [](VirtualPointer& p) { return p.Move(6, 0) && p.Move(5, 0); },
+                  true},
+        TouchCase{{"ThereAndBackStays"},
+                  [](VirtualPointer& p) { return p.Move(9, 0) && p.Move(-9, 0); },
+                  false}),
     CaseName());
 
 } // namespace

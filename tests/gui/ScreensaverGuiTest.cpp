@@ -9,6 +9,7 @@
 #include "ChildProcess.h"
 #include "NamedCase.h"
 #include "PrivateDisplay.h"
+#include "StopCases.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -333,11 +334,6 @@ TEST(ScreensaverOtherVisualTest, CoversAWindowOfA16BitVisualWithoutSharedMemory)
     XCloseDisplay(own);
 }
 
-// The signals a daemon or a terminal ends a hack with.
-struct StopCase : NamedCase {
-    int signalNumber = 0;
-};
-
 class ScreensaverStopTest : public ScreensaverGuiTest,
                             public ::testing::WithParamInterface<StopCase> {};
 
@@ -347,15 +343,12 @@ TEST_P(ScreensaverStopTest, EndsWithStatusZeroAndNothingOnStderr)
     ASSERT_NO_FATAL_FAILURE(Start({"--window-id", Hex(window)}));
     ASSERT_TRUE(WaitUntilCovered(Screen().Rect(window), 10s));
 
-    EXPECT_TRUE(program->Signal(GetParam().signalNumber));
+    ASSERT_NO_FATAL_FAILURE(SendStops(*program, GetParam()));
     EXPECT_EQ(program->Wait(3s), 0);
     EXPECT_EQ(program->Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ScreensaverStopTest,
-                         ::testing::Values(StopCase{{"Term"}, SIGTERM}, StopCase{{"Int"}, SIGINT},
-                                           StopCase{{"Hup"}, SIGHUP}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Signals, ScreensaverStopTest, StopCases(), CaseName());
 
 // One letter for each tick (T) and each paint (P) that the view traced in
 // text, in order; each paint draws the scene's next frame.

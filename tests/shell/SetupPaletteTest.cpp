@@ -74,7 +74,7 @@ std::tuple<int, int, int, int> Entry(const LOGPALETTE& palette, int i)
 // fake describes as the test says.
 class SetupPaletteTest : public ::testing::Test {
 protected:
-    bool Setup(const PIXELFORMATDESCRIPTOR& described)
+    bool SetUpWith(const PIXELFORMATDESCRIPTOR& described)
     {
         platform.script.described = described;
         CClientDC dc(&wnd);
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(SetupPaletteTest, TrueColourMakesNoPaletteAndTracesNothing)
 {
-    EXPECT_FALSE(Setup(CFakePlatform::TrueColourFormat()));
+    EXPECT_FALSE(SetUpWith(CFakePlatform::TrueColourFormat()));
 
     EXPECT_EQ(palette, nullptr);
     EXPECT_TRUE(platform.traces.empty());
@@ -105,14 +105,14 @@ TEST_F(SetupPaletteTest, TrueColourKeepsAPaletteAlreadyThere)
     palette = std::make_unique<CPalette>(platform);
     const CPalette* before = palette.get();
 
-    EXPECT_FALSE(Setup(CFakePlatform::TrueColourFormat()));
+    EXPECT_FALSE(SetUpWith(CFakePlatform::TrueColourFormat()));
 
     EXPECT_EQ(palette.get(), before);
 }
 
 TEST_F(SetupPaletteTest, ThreeThreeTwoGetsRampsAndTheTwelveOverrides)
 {
-    ASSERT_TRUE(Setup(PaletteFormat(8, 3, 0, 3, 3, 2, 6)));
+    ASSERT_TRUE(SetUpWith(PaletteFormat(8, 3, 0, 3, 3, 2, 6)));
 
     EXPECT_THAT(platform.TraceTexts(), ElementsAre("Creating palette\r\n"));
     ASSERT_NE(palette, nullptr);
@@ -152,7 +152,7 @@ TEST_F(SetupPaletteTest, ThreeThreeTwoGetsRampsAndTheTwelveOverrides)
 TEST_F(SetupPaletteTest, OtherEightBitLayoutGetsPlainRamps)
 {
     // Blue in the low bits: the same widths, other shifts, no overrides.
-    ASSERT_TRUE(Setup(PaletteFormat(8, 3, 5, 3, 2, 2, 0)));
+    ASSERT_TRUE(SetUpWith(PaletteFormat(8, 3, 5, 3, 2, 2, 0)));
 
     const LOGPALETTE& made = Made();
     EXPECT_EQ(Entry(made, 3), std::make_tuple(0, 0, 255, 0));
@@ -162,7 +162,7 @@ TEST_F(SetupPaletteTest, OtherEightBitLayoutGetsPlainRamps)
 
 TEST_F(SetupPaletteTest, FieldWidthsWithoutARampGiveZero)
 {
-    ASSERT_TRUE(Setup(PaletteFormat(8, 0, 0, 4, 0, 3, 4)));
+    ASSERT_TRUE(SetUpWith(PaletteFormat(8, 0, 0, 4, 0, 3, 4)));
 
     const LOGPALETTE& made = Made();
     for (int i = 0; i < 256; ++i) {
@@ -174,7 +174,7 @@ TEST_F(SetupPaletteTest, FieldWidthsWithoutARampGiveZero)
 
 TEST_F(SetupPaletteTest, ReplacesAPaletteAlreadyThere)
 {
-    ASSERT_TRUE(Setup(PaletteFormat(8, 3, 0, 3, 3, 2, 6)));
+    ASSERT_TRUE(SetUpWith(PaletteFormat(8, 3, 0, 3, 3, 2, 6)));
     const HPALETTE first = palette->GetSafeHandle();
     platform.calls.clear();
 
@@ -195,7 +195,7 @@ TEST_F(SetupPaletteTest, PaletteTheSystemCannotMakeIsKeptEmpty)
 {
     platform.script.createPalette = false;
 
-    EXPECT_FALSE(Setup(PaletteFormat(8, 3, 0, 3, 3, 2, 6)));
+    EXPECT_FALSE(SetUpWith(PaletteFormat(8, 3, 0, 3, 3, 2, 6)));
 
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(palette->GetSafeHandle(), nullptr);
@@ -203,7 +203,7 @@ TEST_F(SetupPaletteTest, PaletteTheSystemCannotMakeIsKeptEmpty)
 
 TEST_F(SetupPaletteTest, DepthOtherThanEightIsReportedAndFillsWhatItHas)
 {
-    ASSERT_TRUE(Setup(PaletteFormat(4, 1, 0, 2, 1, 1, 3)));
+    ASSERT_TRUE(SetUpWith(PaletteFormat(4, 1, 0, 2, 1, 1, 3)));
 
     ASSERT_EQ(platform.assertions.size(), 1u);
     EXPECT_THAT(platform.assertions.front().first, EndsWith("SetupPalette.cpp"));

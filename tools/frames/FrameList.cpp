@@ -1,6 +1,6 @@
 #include "FrameList.h"
 
-#include "Numbers.h"
+#include "parse/WholeNumber.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "FrameOptions.h"
 
-#include "Numbers.h"
+#include "parse/WholeNumber.h"
 
 #include <cstddef>
 #include <string>

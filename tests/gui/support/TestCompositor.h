@@ -81,8 +81,8 @@ public:
     // Adds an output and removes it again before its clients can answer:
     // they learn of both at once. Its id.
     int AddAndRemoveOutput(const std::string& name, int width, int height);
-    // The present output of that name goes as soon as it has sent the
-    // first configure to a layer surface on it, while the client is still
+    // The output of that name, present now or added later, goes as soon as
+    // it has sent the first configure to a layer surface on it, while the client is still
     // making that surface.
     void RemoveOnFirstConfigure(const std::string& name, OutputRemoval how);
     // The same, but only that surface is closed and the output stays.

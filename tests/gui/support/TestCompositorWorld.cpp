@@ -209,19 +209,18 @@ int World::CloseSurfaces(const std::string& name)
 
 void World::OnFirstConfigure(const std::string& name, std::optional<OutputRemoval> how)
 {
-    const Output* output = Present(name);
-    if (output != nullptr)
-        onConfigure.emplace_back(output->record.id, how);
+    onConfigure.emplace_back(name, how);
 }
 
 void World::Configured(LayerSurface* layer)
 {
     const auto due = std::find_if(onConfigure.begin(), onConfigure.end(), [&](const auto& entry) {
-        return entry.first == layer->output->record.id;
+        return entry.first == layer->output->record.name;
     });
     if (due == onConfigure.end())
         return;
-    const auto [id, how] = *due;
+    const int id = layer->output->record.id;
+    const std::optional<OutputRemoval> how = due->second;
     onConfigure.erase(due);
     if (how)
         RemoveOutputNow(id, *how);

@@ -153,8 +153,10 @@ private:
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Surface*> surfaces;
     std::vector<LayerSurface*> layers;
-    // What becomes of outputs at their first configure, by id.
-    std::vector<std::pair<int, std::optional<OutputRemoval>>> onConfigure;
+    // What becomes of outputs at their first configure, by name: an output
+    // may be armed before it comes, since a quick client configures a new
+    // output's surface before the test could arm it.
+    std::vector<std::pair<std::string, std::optional<OutputRemoval>>> onConfigure;
     // What Record() copies, apart from the outputs' records.
     CompositorRecord record;
 };

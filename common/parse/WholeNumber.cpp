@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "parse/WholeNumber.h"
 
 #include <limits>
 
