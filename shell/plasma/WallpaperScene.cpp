@@ -90,7 +90,7 @@ void CWallpaperScene::Start()
     view = std::make_unique<CChildView>(*platform);
     // One scene for each screen, each as if alone in plasmashell.
     view->KeepOwnSceneStatics();
-    view->SetTimerPeriod(FramePeriod(static_cast<unsigned long>(delay)));
+    view->SetTimerPeriod(FramePeriod(delay));
     if (!view->Create(WS_CHILD | WS_VISIBLE)) {
         Fail(QString::fromStdString(ViewFailureCause(platform->GetLastError())));
         return;
