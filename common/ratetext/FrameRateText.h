@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demoscene/ScreenBox.h"
+#include "ScreenBox.h"
 #include "demoscene/ScreenRegion.h"
 #include "ratetext/FrameRateMeter.h"
 #include "ratetext/TextRaster.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformTypes.h"
+#include "ScreenBox.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,9 +13,10 @@ class CFramebuffer;
 // while the scene graph syncs, with the drawing thread blocked.
 class CFrameCopy {
 public:
-    // Reads parts of back (all of it when parts is null, or when its size is
-    // not the copy's) and adds them to what changed.
-    void Take(const CFramebuffer& back, const std::vector<RECT>* parts);
+    // Reads parts of back (shown, the part it has pixels for, when parts is
+    // null or its size is not the copy's) and adds them to what changed.
+    void Take(const CFramebuffer& back, const ScreenBox& shown,
+              const std::vector<ScreenBox>* parts);
     int Width() const { return width; }
     int Height() const { return height; }
     bool Empty() const { return width == 0 || height == 0; }
@@ -25,7 +26,7 @@ public:
     // nothing has changed. Desktop OpenGL: rows are picked by their length.
     void Upload(bool whole);
     // What the next Upload would put, for tests: none when nothing changed.
-    const std::vector<RECT>& Changed() const { return changed; }
+    const std::vector<ScreenBox>& Changed() const { return changed; }
     // The pixel at (x, y), counted from the top left, as 0xAARRGGBB.
     std::uint32_t Pixel(int x, int y) const
     {
@@ -34,7 +35,7 @@ public:
 
 private:
     std::vector<std::uint32_t> pixels;
-    std::vector<RECT> changed;
+    std::vector<ScreenBox> changed;
     int width = 0;
     int height = 0;
 };

@@ -39,9 +39,10 @@ QSize CQuickFrameItem::PixelSize() const
                  static_cast<int>(std::lround(height() * ratio)));
 }
 
-void CQuickFrameItem::TakeFrame(const CFramebuffer& back, const std::vector<RECT>* parts)
+void CQuickFrameItem::TakeFrame(const CFramebuffer& back, const ScreenBox& shown,
+                                const std::vector<ScreenBox>* parts)
 {
-    frame.Take(back, parts);
+    frame.Take(back, shown, parts);
     update();
 }
 

@@ -18,7 +18,8 @@ public:
     QSize PixelSize() const;
     // Takes a finished frame, whole when parts is null, and asks for the
     // scene graph to show it.
-    void TakeFrame(const CFramebuffer& back, const std::vector<RECT>* parts);
+    void TakeFrame(const CFramebuffer& back, const ScreenBox& shown,
+                   const std::vector<ScreenBox>* parts);
     const CFrameCopy& Frame() const { return frame; }
 
 protected:

@@ -136,7 +136,7 @@ bool CQuickPlatform::StartTimer(std::uintptr_t id, unsigned period)
     return true;
 }
 
-void CQuickPlatform::RequestPaint(const RECT* part)
+void CQuickPlatform::RequestPaint(const ScreenBox* part)
 {
     CQueuedPaintPlatform::RequestPaint(part);
     PaintSoon();
@@ -159,9 +159,10 @@ void CQuickPlatform::PaintNow()
     PaintIfAsked();
 }
 
-void CQuickPlatform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
+void CQuickPlatform::Present(const CFramebuffer& back, const ScreenBox& shown,
+                             const std::vector<ScreenBox>* parts)
 {
-    item.TakeFrame(back, parts);
+    item.TakeFrame(back, shown, parts);
     awaitingSwap = true;
 }
 

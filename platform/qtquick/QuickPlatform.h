@@ -40,8 +40,9 @@ protected:
     ::PixelSize WindowSize() const override;
     bool WindowShown() const override;
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void RequestPaint(const RECT* part) override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    void RequestPaint(const ScreenBox* part) override;
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

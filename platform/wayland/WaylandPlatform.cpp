@@ -223,13 +223,14 @@ bool CWaylandPlatform::StartTimer(std::uintptr_t id, unsigned period)
     return true;
 }
 
-void CWaylandPlatform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
+void CWaylandPlatform::Present(const CFramebuffer& back, const ScreenBox& shown,
+                               const std::vector<ScreenBox>* parts)
 {
     // Nothing changed on screen. A commit without damage may never be
     // drawn, and then its frame callback never comes: no frame would follow.
     if (parts != nullptr && parts->empty())
         return;
-    if (!presenter->Present(back, width, height, parts))
+    if (!presenter->Present(back, width, height, shown, parts))
         return;
     // With the buffer of the new size, never before it: a buffer whose size
     // the scale does not divide is a protocol error.

@@ -65,7 +65,8 @@ protected:
     bool WindowSizeSettled() const override { return configured; }
     bool WindowShown() const override { return configured && !closed; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override;
 
 private:
     // Device pixels from the surface's size and the scale in force; a

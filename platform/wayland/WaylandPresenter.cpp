@@ -46,22 +46,16 @@ CWaylandPresenter::Slot* CWaylandPresenter::FreeSlot(int width, int height)
     return &slots.back();
 }
 
-void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const RECT& rect)
+void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const ScreenBox& box)
 {
-    const int left = std::max(rect.left, 0);
-    const int top = std::max(rect.top, 0);
-    const int right = std::min({rect.right, buffer.Width(), back.Width()});
-    const int bottom = std::min({rect.bottom, buffer.Height(), back.Height()});
-    if (right <= left || bottom <= top)
-        return;
     // Read's 0xAARRGGBB words are XRGB8888 as it is: the alpha byte is
     // ignored there.
-    back.Read(buffer.Pixels() + top * buffer.Stride() + std::ptrdiff_t(left) * 4, buffer.Stride(),
-              left, top, right - left, bottom - top);
+    back.Read(buffer.Pixels() + box.top * buffer.Stride() + std::ptrdiff_t(box.left) * 4,
+              buffer.Stride(), box);
 }
 
 bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
-                                const std::vector<RECT>* parts)
+                                const ScreenBox& shown, const std::vector<ScreenBox>* parts)
 {
     Slot* slot = FreeSlot(width, height);
     if (slot == nullptr) {
@@ -71,15 +65,14 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
     if (missed)
         parts = nullptr;
     missed = false;
-    const RECT whole{0, 0, width, height};
     if (parts == nullptr || slot->wholeStale) {
-        Copy(back, *slot->buffer, whole);
+        Copy(back, *slot->buffer, shown);
     } else {
         // What the other buffer showed since overlaps this frame's parts
         // nearly whole: each pixel is read once.
-        std::vector<RECT> behind = std::move(slot->stale);
+        std::vector<ScreenBox> behind = std::move(slot->stale);
         behind.insert(behind.end(), parts->begin(), parts->end());
-        for (const RECT& rect : DisjointRects(behind))
+        for (const ScreenBox& rect : DisjointRects(behind))
             Copy(back, *slot->buffer, rect);
     }
     slot->stale.clear();
@@ -87,7 +80,8 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
     for (Slot& other : slots) {
         if (&other == slot || other.wholeStale)
             continue;
-        if (parts == nullptr || other.stale.size() + parts->size() > kMostStaleParts) {
+        const bool sameSize = other.buffer->Width() == width && other.buffer->Height() == height;
+        if (parts == nullptr || !sameSize || other.stale.size() + parts->size() > kMostStaleParts) {
             other.wholeStale = true;
             other.stale.clear();
         } else {
@@ -100,9 +94,8 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
     if (parts == nullptr) {
         wl_surface_damage_buffer(surface, 0, 0, width, height);
     } else {
-        for (const RECT& rect : *parts)
-            wl_surface_damage_buffer(surface, rect.left, rect.top, rect.right - rect.left,
-                                     rect.bottom - rect.top);
+        for (const ScreenBox& part : *parts)
+            wl_surface_damage_buffer(surface, part.left, part.top, part.Width(), part.Height());
     }
     return true;
 }

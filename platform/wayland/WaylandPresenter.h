@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformTypes.h"
+#include "ScreenBox.h"
 
 #include <memory>
 #include <vector>
@@ -24,21 +24,24 @@ public:
 
     // Attaches a buffer of width x height device pixels holding the back
     // buffer's picture and damages parts of it (all when parts is null).
-    // The caller commits. False when no buffer could be had.
-    bool Present(const CFramebuffer& back, int width, int height, const std::vector<RECT>* parts);
+    // shown is what of the buffer the back buffer has pixels for; it holds
+    // every part. The caller commits. False when no buffer could be had.
+    bool Present(const CFramebuffer& back, int width, int height, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts);
 
     static constexpr int kBuffers = 2;
 
 private:
     struct Slot {
         std::unique_ptr<CShmBuffer> buffer;
-        // Presented elsewhere since this buffer was last written.
-        std::vector<RECT> stale;
+        // Presented elsewhere since this buffer was last written, all within
+        // it: parts of a buffer of another size make it stale whole.
+        std::vector<ScreenBox> stale;
         bool wholeStale = true;
     };
 
     Slot* FreeSlot(int width, int height);
-    static void Copy(const CFramebuffer& back, CShmBuffer& buffer, const RECT& rect);
+    static void Copy(const CFramebuffer& back, CShmBuffer& buffer, const ScreenBox& box);
 
     wl_shm* shm;
     wl_surface* surface;

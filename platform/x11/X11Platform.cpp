@@ -111,15 +111,13 @@ bool CX11Platform::StartTimer(std::uintptr_t id, unsigned period)
     return true;
 }
 
-void CX11Platform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
+void CX11Platform::Present(const CFramebuffer& back, const ScreenBox& shown,
+                           const std::vector<ScreenBox>* parts)
 {
     if (parts == nullptr) {
-        presenter->Present(back, width, height, PresentRect{0, 0, width, height});
+        presenter->Present(back, shown, shown);
         return;
     }
-    for (const RECT& rect : *parts) {
-        presenter->Present(
-            back, width, height,
-            PresentRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
-    }
+    for (const ScreenBox& part : *parts)
+        presenter->Present(back, shown, part);
 }

@@ -37,7 +37,8 @@ protected:
     PixelSize WindowSize() const override { return PixelSize{width, height}; }
     bool WindowShown() const override { return true; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override;
 
 private:
     void Resized(int newWidth, int newHeight);

@@ -1,24 +1,13 @@
 #include "BackgroundApp.h"
 
 #include "ChildView.h"
-#include "OpenGLStartup.h"
-#include "PixelFormatRequest.h"
-#include "ViewContexts.h"
-#include "WaylandHost.h"
 #include "WaylandOutput.h"
 #include "WaylandPlatform.h"
 #include "WaylandSurfaceOwner.h"
 #include "WaylandTrace.h"
-#include "demoscene/GLDemoScene.h"
-#include "demoscene/SceneWarmUp.h"
-#include "ratetext/FrameRateText.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tracing/ProgramFault.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,9 +17,7 @@ namespace {
 
 int Fault(const std::string& cause)
 {
-    std::fprintf(stderr, "zenthar: %s\n", cause.c_str());
-    std::fflush(stderr);
-    return 1;
+    return ProgramFault(1, cause);
 }
 
 // One output's surface and the scene in it; the view goes first.
@@ -59,8 +46,8 @@ std::vector<std::string> WantedOutputs(const ProgramOptions& options)
 // A scene on each wanted output, made as outputs come and let go as they go.
 class CLayerScenes : public CWaylandSurfaceOwner {
 public:
-    CLayerScenes(CWaylandHost& host, const ProgramOptions& options)
-        : host(host), options(options), wanted(WantedOutputs(options))
+    CLayerScenes(CWaylandHost& host, const ProgramOptions& options, CViewSetup& views)
+        : host(host), options(options), views(views), wanted(WantedOutputs(options))
     {
     }
 
@@ -85,21 +72,9 @@ public:
         if (!unusable.empty())
             return unusable;
         scene->view = std::make_unique<CChildView>(*scene->platform);
-        // One scene per output, each as if alone in its process.
-        scene->view->KeepOwnSceneStatics();
-        if (options.framePeriod)
-            scene->view->SetTimerPeriod(*options.framePeriod);
-        if (!scene->view->Create(WS_CHILD | WS_VISIBLE))
-            return ViewFailureCause(scene->platform->GetLastError());
-        if (options.message && scene->view->GetScene() != nullptr)
-            scene->view->GetScene()->ToggleMessage();
-        if (options.fps) {
-            std::string cause;
-            std::unique_ptr<CFrameRateText> frameRate = CFrameRateText::Open(&cause);
-            if (!frameRate)
-                return cause;
-            scene->view->ShowFrameRate(std::move(frameRate));
-        }
+        const std::string noView = views.Create(*scene->view);
+        if (!noView.empty())
+            return noView;
         scene->platform->Show();
         scenes.push_back(std::move(scene));
         return std::string();
@@ -147,6 +122,7 @@ private:
 
     CWaylandHost& host;
     const ProgramOptions& options;
+    CViewSetup& views;
     const std::vector<std::string> wanted;
     std::vector<std::unique_ptr<OutputScene>> scenes;
 };
@@ -172,9 +148,9 @@ std::string NoneWanted(const CWaylandHost& host, const std::vector<std::string>&
 }
 
 // Everything that needs the connection, and closes nothing of it.
-int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
+int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options, CViewSetup& views)
 {
-    CLayerScenes scenes(host, options);
+    CLayerScenes scenes(host, options, views);
     // Taken first: an output withdrawn while a surface waits for its size
     // leaves the host's list (it lives on until the loop has told scenes).
     std::vector<const CWaylandOutput*> first;
@@ -218,13 +194,11 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
 
 } // namespace
 
-int RunBackground(const ProgramOptions& options)
-{
-    const bool overlay = options.target == ProgramOptions::Target::Overlay;
-    // Before anything slow: a stop during start-up must end as cleanly as
-    // any later one.
-    CWaylandHost host;
+CBackgroundApp::CBackgroundApp(const ProgramOptions& options) : CProgramMode(options, true) {}
 
+std::optional<int> CBackgroundApp::Open()
+{
+    const bool overlay = Options().target == ProgramOptions::Target::Overlay;
     std::string cause;
     if (!host.Open(overlay ? "overlay mode" : "background mode", overlay, &cause))
         return Fault(cause);
@@ -232,12 +206,11 @@ int RunBackground(const ProgramOptions& options)
     if (host.LayerShell() == nullptr)
         return Fault("this Wayland compositor has no layer shell (zwlr_layer_shell_v1), so " +
                      option + " cannot draw there; --fullscreen works there");
+    return std::nullopt;
+}
 
-    // Mesa loads its driver while the surfaces get their sizes.
-    COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);
-    const int status = RunOnCompositor(host, options);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-    return status;
+int CBackgroundApp::Run()
+{
+    // Mesa loads its driver meanwhile, while the surfaces get their sizes.
+    return RunOnCompositor(host, Options(), Views());
 }

@@ -16,16 +16,6 @@
 
 namespace {
 
-RECT ToRect(const ScreenBox& box)
-{
-    return RECT{box.left, box.top, box.right, box.bottom};
-}
-
-ScreenBox ToBox(const RECT& rect)
-{
-    return ScreenBox{rect.left, rect.top, rect.right, rect.bottom};
-}
-
 // Where the user is in typing the hidden sequence. Kept for the process, not
 // the view: a new view picks up where the last one stopped.
 std::size_t keySequencePosition = 0;
@@ -196,11 +186,8 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         return;
     }
     const ScreenRegion next = FrameRegion(m_next ? *m_next : m_nextRegion.Find(*m_pScene));
-    std::vector<RECT> rects;
-    const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &rects);
     std::vector<ScreenBox> asked;
-    for (const RECT& rect : rects)
-        asked.push_back(ToBox(rect));
+    const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &asked);
     const PaintPlan plan = PlanPaint(m_frameArea, next, partPainted ? &asked : nullptr);
 
     if (plan.scissored) {
@@ -223,14 +210,10 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         m_frameArea.Forget();
     else
         m_frameArea.Drew(next);
-    if (plan.partial) {
-        std::vector<RECT> parts;
-        for (const ScreenBox& box : plan.present)
-            parts.push_back(ToRect(box));
-        platform.SwapBuffersPart(dc.GetSafeHdc(), parts);
-    } else {
+    if (plan.partial)
+        platform.SwapBuffersPart(dc.GetSafeHdc(), plan.present);
+    else
         platform.SwapBuffers(dc.GetSafeHdc());
-    }
     m_next = m_nextRegion.Find(*m_pScene);
 }
 
@@ -274,7 +257,7 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
         return;
     }
     for (const ScreenBox& box : area.Boxes())
-        InvalidateRect(ToRect(box), true);
+        InvalidateRect(box, true);
 }
 
 bool CChildView::OnEraseBkgnd(CDC* /*pDC*/)

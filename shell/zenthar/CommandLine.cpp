@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
-#include "ProgramFault.h"
 #include "WindowId.h"
 #include "parse/WholeNumber.h"
+#include "tracing/ProgramFault.h"
 
 #include <algorithm>
 #include <cstdio>

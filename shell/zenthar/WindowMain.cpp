@@ -13,10 +13,6 @@ int main(int argc, char** argv)
     // The application object lives on main's stack, not in static storage: a
     // fatal assertion calls exit() from inside an event handler, and static
     // destructors must not tear down windows against a half-dead Qt.
-    CZentharApp theApp;
-    theApp.SetShowMessage(options.message);
-    theApp.SetFramePeriod(options.framePeriod);
-    theApp.SetShowFrameRate(options.fps);
-    theApp.StartFullScreen(options.fullScreen);
-    return theApp.Run(argc, argv);
+    CZentharApp theApp(options, argc > 0 ? argv[0] : nullptr);
+    return theApp.Start();
 }

@@ -1,9 +1,13 @@
 // Background mode on a headless KWin, which has the layer shell and
 // fractional scales. KWin lets no client photograph its outputs: what the
-// program traces about its surfaces is what the test reads. Each output's
-// surface must be configured to the output's size in device pixels, also at
-// a fractional scale, and the compositor must go on showing frames of that
-// size until a stop signal ends the program with status 0.
+// program traces about its surfaces, and what it says on the wire
+// (WAYLAND_DEBUG), is what the test reads. Each output's surface must be
+// configured to the output's size in device pixels, also at a fractional
+// scale, where a logical size the scale does not divide rounds half a pixel
+// up; there the buffer must be shown at the output's logical size through
+// the viewport, not 1.5 times as large and cropped; and the compositor must
+// go on showing frames of that size until a stop signal ends the program
+// with status 0.
 
 #include "ChildProcess.h"
 #include "KWinServer.h"
@@ -16,6 +20,7 @@
 
 #include <chrono>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -58,23 +63,45 @@ std::map<std::string, SurfaceTrace> ReadTrace(const std::string& text)
     return surfaces;
 }
 
-// Lines of text that are not the trace's.
-std::string Untraced(const std::string& text)
+// libwayland's account of a message, under WAYLAND_DEBUG: "[12345.678] ...".
+const std::regex kWireLine(R"(^\[ *[0-9]+\.[0-9]+\].*)");
+
+// Lines of text that are not the wire's, and of those the ones that are not
+// the trace's either.
+std::string Unwired(const std::string& text, bool traced = true)
 {
     std::istringstream lines(text);
-    std::string untraced;
+    std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(kTracePrefix, 0) != 0)
-            untraced += line + "\n";
+        if (!std::regex_match(line, kWireLine) && (traced || line.rfind(kTracePrefix, 0) != 0))
+            kept += line + "\n";
     }
-    return untraced;
+    return kept;
+}
+
+// The sizes each viewport was last given, "WxH", by viewport.
+std::map<std::string, std::string> ViewportDestinations(const std::string& text)
+{
+    const std::regex request(
+        R"(-> (wp_viewport@[0-9]+)\.set_destination\((-?[0-9]+), (-?[0-9]+)\))");
+    std::map<std::string, std::string> destinations;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, request))
+            destinations[match[1]] = match[2].str() + "x" + match[3].str();
+    }
+    return destinations;
 }
 
 struct ScaleCase : NamedCase {
     double scale = 1;
-    // Each output's size in device pixels, for outputs of 800 x 600 logical
-    // pixels.
+    int width = 800;
+    int height = 600;
+    // Each output's size in device pixels.
     const char* deviceSize = "";
+    // Whether each buffer must go through a viewport (to the logical size).
+    bool viewport = false;
 };
 
 class KWinBackgroundGuiTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -85,6 +112,8 @@ TEST_P(KWinBackgroundGuiTest, EveryOutputShowsFramesOfItsDevicePixelsUntilAStopS
     KWinServer::Outputs outputs;
     outputs.count = 2;
     outputs.scale = GetParam().scale;
+    outputs.width = GetParam().width;
+    outputs.height = GetParam().height;
     std::string error;
     const std::unique_ptr<KWinServer> kwin = KWinServer::Start(folder.Path(), outputs, &error);
     ASSERT_NE(kwin, nullptr) << error;
@@ -93,7 +122,8 @@ TEST_P(KWinBackgroundGuiTest, EveryOutputShowsFramesOfItsDevicePixelsUntilAStopS
                                                 {"WAYLAND_DISPLAY", kwin->Socket()},
                                                 {"WAYLAND_SOCKET", std::nullopt},
                                                 {"DISPLAY", std::nullopt},
-                                                {"QT_LOGGING_RULES", "zenthar.wayland.debug=true"}};
+                                                {"QT_LOGGING_RULES", "zenthar.wayland.debug=true"},
+                                                {"WAYLAND_DEBUG", "client"}};
     const std::unique_ptr<ChildProcess> zenthar =
         ChildProcess::Start({ZENTHAR_EXECUTABLE, "--background"}, environment);
     ASSERT_NE(zenthar, nullptr);
@@ -116,16 +146,28 @@ TEST_P(KWinBackgroundGuiTest, EveryOutputShowsFramesOfItsDevicePixelsUntilAStopS
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(shown()) << "each output's surface configured " << GetParam().deviceSize << " and "
                          << kFrames << " frames shown at that size; stderr:\n"
-                         << zenthar->Stderr();
+                         << Unwired(zenthar->Stderr());
 
-    ASSERT_TRUE(zenthar->Signal(SIGTERM)) << zenthar->Stderr();
-    EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
-    EXPECT_EQ(Untraced(zenthar->Stderr()), "");
+    ASSERT_TRUE(zenthar->Signal(SIGTERM)) << Unwired(zenthar->Stderr());
+    EXPECT_EQ(zenthar->Wait(10s), 0) << Unwired(zenthar->Stderr());
+    EXPECT_EQ(Unwired(zenthar->Stderr(), false), "");
+
+    const std::string logical =
+        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    const std::map<std::string, std::string> viewports = ViewportDestinations(zenthar->Stderr());
+    if (GetParam().viewport) {
+        EXPECT_EQ(viewports.size(), std::size_t(outputs.count)) << "a viewport on each output";
+    }
+    for (const auto& [viewport, size] : viewports)
+        EXPECT_EQ(size, logical) << viewport << ": the buffer shown at the logical size";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, KWinBackgroundGuiTest,
-                         ::testing::Values(ScaleCase{{"Whole"}, 1, "800x600"},
-                                           ScaleCase{{"Fractional"}, 1.5, "1200x900"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Scales, KWinBackgroundGuiTest,
+    ::testing::Values(ScaleCase{{"Whole"}, 1, 800, 600, "800x600"},
+                      ScaleCase{{"Fractional"}, 1.5, 800, 600, "1200x900", true},
+                      ScaleCase{
+                          {"FractionalOddSizeRoundsHalfUp"}, 1.5, 801, 601, "1202x902", true}),
+    CaseName());
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "ChildView.h"
 #include "FakePlatform.h"
+#include "NamedCase.h"
 #include "OffscreenContext.h"
 #include "demoscene/GLDemoScene.h"
 #include "demoscene/SceneProjection.h"
@@ -42,15 +43,16 @@ const std::uint8_t* Pixel(const Picture& picture, int x, int y)
     return &picture[(std::size_t(y) * kWidth + x) * 4];
 }
 
-// Frames begin every quarter second and work for 10, 20 or 30 ms by turns:
-// a reading every fourth frame, whose load changes from one to the next.
-CFrameRateMeter::Clock SteppingClock()
+// Frames begin every quarter second and work for the times in work by
+// turns: a reading every fourth frame, whose load changes from one to the
+// next.
+CFrameRateMeter::Clock SteppingClock(std::vector<double> work = {0.01, 0.02, 0.03})
 {
-    return [calls = 0]() mutable {
+    return [calls = 0, work = std::move(work)]() mutable {
         const int frame = calls / 2;
         const bool begins = calls % 2 == 0;
         ++calls;
-        return frame * 0.25 + (begins ? 0 : 0.01 * (1 + frame % 3));
+        return frame * 0.25 + (begins ? 0 : work[std::size_t(frame) % work.size()]);
     };
 }
 
@@ -74,7 +76,8 @@ protected:
     static void TearDownTestSuite() { context.reset(); }
     void SetUp() override { ASSERT_NE(context, nullptr) << error; }
 
-    static std::unique_ptr<CFrameRateText> FrameRateText()
+    static std::unique_ptr<CFrameRateText>
+    FrameRateText(CFrameRateMeter::Clock clock = SteppingClock())
     {
         std::string fault;
         std::unique_ptr<CTextRaster> raster =
@@ -82,7 +85,7 @@ protected:
         EXPECT_NE(raster, nullptr) << fault;
         if (!raster)
             return nullptr;
-        return std::make_unique<CFrameRateText>(std::move(raster), SteppingClock());
+        return std::make_unique<CFrameRateText>(std::move(raster), std::move(clock));
     }
 
     // The window's part of the buffer, top row first.
@@ -125,12 +128,12 @@ protected:
             run.boxes.push_back(frameRate != nullptr ? frameRate->Box(window) : ScreenBox());
             context->MakeCurrent();
             const Picture buffer = Window(context->ReadPixels());
-            std::vector<RECT> shown;
+            std::vector<ScreenBox> shown;
             if (platform.CallCount("SwapBuffers") > wholeSwaps)
-                shown.push_back(RECT{0, 0, kWidth, kHeight});
+                shown.push_back(ScreenBox{0, 0, kWidth, kHeight});
             else if (platform.CallCount("SwapBuffersPart") > partSwaps)
                 shown = platform.lastSwappedParts;
-            for (const RECT& rect : shown) {
+            for (const ScreenBox& rect : shown) {
                 const int left = std::max(rect.left, 0);
                 const int right = std::min(rect.right, kWidth);
                 for (int y = std::max(rect.top, 0);
@@ -212,10 +215,18 @@ TEST_F(FrameRateViewTest, TheFrameRateTextChangesOnlyItsBoxInTheBottomLeftCorner
     }
 }
 
-TEST_F(FrameRateViewTest, PartialFramesShowNewTextAsWholeFramesDo)
+// How long the frames work, by turns.
+struct LoadCase : NamedCase {
+    std::vector<double> work;
+};
+
+class FrameRateReadingTest : public FrameRateViewTest,
+                             public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(FrameRateReadingTest, PartialFramesShowNewTextAsWholeFramesDo)
 {
-    const Painted whole = Paint(FrameRateText(), false);
-    const Painted parts = Paint(FrameRateText(), true);
+    const Painted whole = Paint(FrameRateText(SteppingClock(GetParam().work)), false);
+    const Painted parts = Paint(FrameRateText(SteppingClock(GetParam().work)), true);
 
     EXPECT_GT(parts.partialSwaps, kFrames * 3 / 4) << "most frames redraw only a part";
     ASSERT_EQ(whole.screens.size(), parts.screens.size());
@@ -249,5 +260,14 @@ TEST_F(FrameRateViewTest, PartialFramesShowNewTextAsWholeFramesDo)
     }
     EXPECT_GT(changes, kFrames / 8) << "readings that changed the text";
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, FrameRateReadingTest,
+                         ::testing::Values(LoadCase{{"ReadingsOfOneLength"}, {0.01, 0.02, 0.03}},
+                                           // "Load: 16.0%" and "Load: 4.0%" by turns: the shorter
+                                           // text must not leave the longer one's right end.
+                                           LoadCase{
+                                               {"ReadingsShorterAndLongerByTurns"},
+                                               {0.04, 0.04, 0.04, 0.04, 0.01, 0.01, 0.01, 0.01}}),
+                         CaseName());
 
 } // namespace

@@ -16,6 +16,26 @@ namespace {
 // Channels may differ this much between two renderings of one pixel.
 constexpr int kChannelSlack = 8;
 
+// Pixels of picture unlike a rendered frame's (RGBA, bottom row first),
+// counted up to most.
+int UnlikePixels(const ScreenImage& picture, const std::vector<std::uint8_t>& frame, int most)
+{
+    const int width = picture.width;
+    const int height = picture.height;
+    int unlike = 0;
+    for (int y = 0; y < height && unlike < most; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* mine = picture.At(x, y);
+            const std::uint8_t* theirs =
+                &frame[(std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x)) * 4];
+            unlike += std::abs(mine[0] - theirs[0]) > kChannelSlack ||
+                      std::abs(mine[1] - theirs[1]) > kChannelSlack ||
+                      std::abs(mine[2] - theirs[2]) > kChannelSlack;
+        }
+    }
+    return unlike;
+}
+
 } // namespace
 
 ColouredArea FindColoured(const ScreenImage& image)
@@ -110,16 +130,7 @@ std::optional<MatchedFrame> MostLikeFrame(const ScreenImage& picture, int last, 
         const auto at = [&](int x, int y) {
             return &pixels[(std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x)) * 4];
         };
-        int unlike = 0;
-        for (int y = 0; y < height && unlike < best.unlike; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* mine = picture.At(x, y);
-                const std::uint8_t* theirs = at(x, y);
-                unlike += std::abs(mine[0] - theirs[0]) > kChannelSlack ||
-                          std::abs(mine[1] - theirs[1]) > kChannelSlack ||
-                          std::abs(mine[2] - theirs[2]) > kChannelSlack;
-            }
-        }
+        const int unlike = UnlikePixels(picture, pixels, best.unlike);
         if (unlike >= best.unlike)
             continue;
         best.number = renderer.FrameNumber();
@@ -150,4 +161,29 @@ std::optional<MatchedFrame> MostLikeFrame(const ScreenImage& picture, int last, 
         }
     }
     return best;
+}
+
+std::optional<std::vector<int>> UnlikeEachFrame(const std::vector<ScreenImage>& pictures,
+                                                std::string* error)
+{
+    if (pictures.empty()) {
+        *error = "no picture to compare";
+        return std::nullopt;
+    }
+    const int width = pictures.front().width;
+    const int height = pictures.front().height;
+    const std::unique_ptr<OffscreenContext> context =
+        OffscreenContext::Create(width, height, error);
+    if (!context)
+        return std::nullopt;
+    CGLDemoScene().InitGLState();
+    FrameRenderer renderer(*context);
+    std::vector<int> unlike;
+    for (const ScreenImage& picture : pictures) {
+        renderer.RenderNext();
+        unlike.push_back(picture.width != width || picture.height != height
+                             ? width * height
+                             : UnlikePixels(picture, renderer.Pixels(), width * height));
+    }
+    return unlike;
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where the sphere-coloured pixels of a picture are.
 struct ColouredArea {
@@ -45,3 +46,10 @@ struct MatchedFrame {
 
 // Null, with the reason in *error, when no offscreen context can be had.
 std::optional<MatchedFrame> MostLikeFrame(const ScreenImage& picture, int last, std::string* error);
+
+// For each of pictures of a whole view, the first being frame 1 and each the
+// next frame, its pixels unlike that frame's as a whole redraw renders it
+// offscreen at their size. Null, with the reason in *error, when no
+// offscreen context can be had.
+std::optional<std::vector<int>> UnlikeEachFrame(const std::vector<ScreenImage>& pictures,
+                                                std::string* error);

@@ -178,6 +178,18 @@ int TestCompositor::CloseSurfaces(const std::string& name)
     return closed;
 }
 
+void TestCompositor::KeepPictures(const std::string& name, int count)
+{
+    Call([&](World& world) { world.KeepPictures(name, count); });
+}
+
+std::vector<CommittedPicture> TestCompositor::Pictures(const std::string& name)
+{
+    std::vector<CommittedPicture> pictures;
+    Call([&](World& world) { pictures = world.Pictures(name); });
+    return pictures;
+}
+
 CompositorRecord TestCompositor::Record()
 {
     CompositorRecord record;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,18 @@ struct OutputRecord {
     // Times a client let go of its wl_output while a layer surface it made
     // on that output still lived.
     int releasedUnderSurface = 0;
+    // Buffers whose pixels changed while the compositor held them: from
+    // their commit until it released them, as it does only at the commit of
+    // another buffer.
+    int changedWhileHeld = 0;
+};
+
+// One committed buffer's picture, as the compositor would show it.
+struct CommittedPicture {
+    int width = 0;
+    int height = 0;
+    // 0xXXRRGGBB, top row first.
+    std::vector<std::uint32_t> pixels;
 };
 
 // The compositor's whole account, copied at one moment.
@@ -90,6 +103,10 @@ public:
     // Closes the open layer surfaces on the present output of that name and
     // keeps the output; how many it closed.
     int CloseSurfaces(const std::string& name);
+    // Keeps the pictures of the first count buffers committed on layer
+    // surfaces on outputs of that name from now on, and hands them out.
+    void KeepPictures(const std::string& name, int count);
+    std::vector<CommittedPicture> Pictures(const std::string& name);
 
     CompositorRecord Record();
     // Polls the record until condition holds or timeout passes; whether it

@@ -151,7 +151,7 @@ void Bind(wl_client* client, void* data, std::uint32_t version, std::uint32_t id
 // Pixels that are not black, the alpha byte ignored.
 int LitPixels(const Buffer& buffer)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer.pool->memory) + buffer.offset;
+    const std::uint8_t* bytes = buffer.Bytes();
     int lit = 0;
     for (std::int32_t y = 0; y < buffer.height; ++y) {
         const auto* row =
@@ -204,12 +204,15 @@ bool LayerCommit(LayerSurface* layer, bool bufferAttached)
     return true;
 }
 
-void LayerCommitted(LayerSurface* layer, const Buffer* buffer, bool newBuffer)
+void LayerCommitted(LayerSurface* layer, const Buffer* buffer, bool newBuffer, bool heldChanged)
 {
+    if (layer->output != nullptr && heldChanged)
+        ++layer->output->record.changedWhileHeld;
     if (!newBuffer || buffer == nullptr || layer->closed || layer->output == nullptr)
         return;
     ++layer->output->record.frames;
     layer->output->record.litPixels = LitPixels(*buffer);
+    layer->world->PictureCommitted(*layer->output, *buffer);
 }
 
 void CloseLayer(LayerSurface* layer)

@@ -5,6 +5,8 @@
 
 #include <wayland-server-protocol.h>
 
+#include <algorithm>
+
 namespace testcompositor {
 
 namespace {
@@ -45,17 +47,28 @@ void Commit(wl_client*, wl_resource* resource)
     const bool newBuffer = surface->attached && surface->pendingBuffer != nullptr;
     if (surface->layer != nullptr && !LayerCommit(surface->layer, newBuffer))
         return;
+    bool heldChanged = false;
     if (surface->attached) {
-        // The buffer shown until now is free again, unless it comes back.
-        if (surface->buffer != nullptr && surface->buffer != surface->pendingBuffer)
-            wl_buffer_send_release(surface->buffer->resource);
+        // The buffer held until now must be as it was committed: written
+        // while held, it tears what the compositor shows. It is free again
+        // now, unless it comes back.
+        Buffer* held = surface->buffer;
+        if (held != nullptr) {
+            heldChanged = !std::equal(held->held.begin(), held->held.end(), held->Bytes());
+            if (held != surface->pendingBuffer) {
+                held->held.clear();
+                wl_buffer_send_release(held->resource);
+            }
+        }
         surface->buffer = surface->pendingBuffer;
         surface->pendingBuffer = nullptr;
         surface->attached = false;
+        if (Buffer* shown = surface->buffer)
+            shown->held.assign(shown->Bytes(), shown->Bytes() + shown->Size());
     }
     surface->world->FramesCommitted(surface->pendingFrames);
     if (surface->layer != nullptr)
-        LayerCommitted(surface->layer, surface->buffer, newBuffer);
+        LayerCommitted(surface->layer, surface->buffer, newBuffer, heldChanged);
 }
 
 void SetTransform(wl_client*, wl_resource* resource, std::int32_t transform)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace testcompositor {
 
@@ -192,6 +193,44 @@ int World::DestroyTimer(void* data)
     wl_global_destroy(output->global);
     output->global = nullptr;
     return 0;
+}
+
+void World::KeepPictures(const std::string& name, int count)
+{
+    for (auto& [keptName, pictures] : kept) {
+        if (keptName == name) {
+            pictures = Kept{count, {}};
+            return;
+        }
+    }
+    kept.emplace_back(name, Kept{count, {}});
+}
+
+std::vector<CommittedPicture> World::Pictures(const std::string& name)
+{
+    for (const auto& [keptName, pictures] : kept) {
+        if (keptName == name)
+            return pictures.pictures;
+    }
+    return {};
+}
+
+void World::PictureCommitted(const Output& output, const Buffer& buffer)
+{
+    for (auto& [name, pictures] : kept) {
+        if (name != output.record.name ||
+            pictures.pictures.size() >= static_cast<std::size_t>(pictures.wanted))
+            continue;
+        CommittedPicture picture;
+        picture.width = buffer.width;
+        picture.height = buffer.height;
+        picture.pixels.resize(std::size_t(buffer.width) * std::size_t(buffer.height));
+        for (std::int32_t y = 0; y < buffer.height; ++y)
+            std::memcpy(&picture.pixels[std::size_t(y) * std::size_t(buffer.width)],
+                        buffer.Bytes() + std::ptrdiff_t(y) * buffer.stride,
+                        std::size_t(buffer.width) * 4);
+        pictures.pictures.push_back(std::move(picture));
+    }
 }
 
 int World::CloseSurfaces(const std::string& name)

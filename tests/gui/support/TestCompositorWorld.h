@@ -43,6 +43,14 @@ struct Buffer {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t stride = 0;
+    // Its pixels as they were committed, while the compositor holds it.
+    std::vector<std::uint8_t> held;
+
+    const std::uint8_t* Bytes() const
+    {
+        return static_cast<const std::uint8_t*>(pool->memory) + offset;
+    }
+    std::size_t Size() const { return std::size_t(stride) * std::size_t(height); }
 };
 
 struct LayerSurface;
@@ -103,6 +111,8 @@ public:
     bool RemoveOutput(const std::string& name, OutputRemoval how);
     int RemoveOutputNow(int id, OutputRemoval how);
     int CloseSurfaces(const std::string& name);
+    void KeepPictures(const std::string& name, int count);
+    std::vector<CommittedPicture> Pictures(const std::string& name);
     // The output goes (how), or with none only the surface is closed.
     void OnFirstConfigure(const std::string& name, std::optional<OutputRemoval> how);
     CompositorRecord Record() const;
@@ -115,6 +125,9 @@ public:
     Output* FirstPresent();
     // A layer surface got its first configure.
     void Configured(LayerSurface* layer);
+    // A buffer committed on a layer surface on output: its picture, if the
+    // test wants it.
+    void PictureCommitted(const Output& output, const Buffer& buffer);
     // Frame callbacks of a commit, answered soon from the loop.
     void FramesCommitted(std::vector<wl_resource*>& callbacks);
     void ForgetCallback(wl_resource* callback);
@@ -153,6 +166,12 @@ private:
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Surface*> surfaces;
     std::vector<LayerSurface*> layers;
+    // Pictures wanted and kept, by output name.
+    struct Kept {
+        int wanted = 0;
+        std::vector<CommittedPicture> pictures;
+    };
+    std::vector<std::pair<std::string, Kept>> kept;
     // What becomes of outputs at their first configure, by name: an output
     // may be armed before it comes, since a quick client configures a new
     // output's surface before the test could arm it.
@@ -182,8 +201,9 @@ wl_global* CreateLayerShellGlobal(World* world);
 // The layer surface's part of a commit of its wl_surface, before the
 // surface's state is applied: false when that was a protocol error.
 bool LayerCommit(LayerSurface* layer, bool bufferAttached);
-// After it, with the buffer it shows now.
-void LayerCommitted(LayerSurface* layer, const Buffer* buffer, bool newBuffer);
+// After it, with the buffer it shows now, and whether the one it held
+// until then had changed since its commit.
+void LayerCommitted(LayerSurface* layer, const Buffer* buffer, bool newBuffer, bool heldChanged);
 // Sends closed, once.
 void CloseLayer(LayerSurface* layer);
 
