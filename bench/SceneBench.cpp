@@ -106,7 +106,7 @@ void BM_Read(benchmark::State& state)
     std::vector<std::uint32_t> image(std::size_t(width) * std::size_t(height));
     for (auto _ : state) {
         framebuffer.Read(reinterpret_cast<unsigned char*>(image.data()), std::ptrdiff_t(width) * 4,
-                         x, top, width, height);
+                         ScreenBox{x, top, x + width, top + height});
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * width * height * 4);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformTypes.h"
+#include "ScreenBox.h"
 
 #include <GL/gl.h>
 
@@ -13,8 +14,10 @@ class CWnd;
 // What one window needs from the window system: its handle, device contexts,
 // pixel format, OpenGL rendering contexts, palettes, a timer, redraws, the
 // last error code, the OpenGL error flag and the debug trace. One object
-// serves one window. There is one implementation on Qt and a recording fake
-// for tests.
+// serves one window. Four window systems implement it, each on the shared
+// core: Qt (the desktop window), Xlib (screensaver mode), Wayland
+// (background and overlay mode) and memory alone (the contract tests);
+// besides them a recording fake serves the view's logic tests.
 class CPlatform {
 public:
     CPlatform() = default;
@@ -48,10 +51,10 @@ public:
     virtual int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                                     PIXELFORMATDESCRIPTOR* ppfd) = 0;
     virtual bool SwapBuffers(HDC hDC) = 0;
-    // Shows only the parts rects of the back buffer, which may overlap; the
-    // rest of the window keeps what it shows. A window system that cannot
-    // shows everything.
-    virtual bool SwapBuffersPart(HDC hDC, const std::vector<RECT>& /*rects*/)
+    // Shows only the parts boxes of the back buffer, which may overlap and
+    // reach beyond the window; the rest of the window keeps what it shows. A
+    // window system that cannot shows everything.
+    virtual bool SwapBuffersPart(HDC hDC, const std::vector<ScreenBox>& /*boxes*/)
     {
         return SwapBuffers(hDC);
     }
@@ -76,11 +79,16 @@ public:
     // Whether the window is shown and exposed, not hidden or minimised: only
     // then is a paint worth preparing.
     virtual bool IsWindowShown() { return true; }
-    // Marks rect for a later paint, together with whatever else is marked.
-    virtual void InvalidatePart(const RECT& /*rect*/, bool bErase) { InvalidateRect(bErase); }
-    // What the paint begun with hDC must redraw at least, as rectangles in
-    // *rects that may overlap; false when that is the whole window.
-    virtual bool GetPaintRegion(HDC /*hDC*/, std::vector<RECT>* /*rects*/) { return false; }
+    // The window's device pixels to one of its logical pixels (2 on a
+    // screen at scale 2): what is drawn at a fixed size on screen grows by it.
+    virtual double GetDeviceScale() { return 1.0; }
+    // Marks box for a later paint, together with whatever else is marked.
+    virtual void InvalidatePart(const ScreenBox& /*box*/, bool bErase) { InvalidateRect(bErase); }
+    // What the paint begun with hDC must redraw at least, as boxes in *boxes
+    // that may overlap and reach beyond the window (a window system that
+    // keeps its regions in logical pixels rounds them outwards); false when
+    // that is the whole window.
+    virtual bool GetPaintRegion(HDC /*hDC*/, std::vector<ScreenBox>* /*boxes*/) { return false; }
 
     // The error code of the call that failed last.
     virtual std::uint32_t GetLastError() = 0;

@@ -92,15 +92,6 @@ struct CREATESTRUCT {
     std::string lpszClass;
 };
 
-// A part of a window's client area in device pixels, rows counted from the
-// top; right and bottom are exclusive.
-struct RECT {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 // Size change kind of an ordinary resize.
 constexpr unsigned SIZE_RESTORED = 0;
 

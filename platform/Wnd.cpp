@@ -80,7 +80,7 @@ void CWnd::Invalidate(bool bErase)
     platform.InvalidateRect(bErase);
 }
 
-void CWnd::InvalidateRect(const RECT& rect, bool bErase)
+void CWnd::InvalidateRect(const ScreenBox& box, bool bErase)
 {
-    platform.InvalidatePart(rect, bErase);
+    platform.InvalidatePart(box, bErase);
 }

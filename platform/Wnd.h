@@ -37,7 +37,7 @@ public:
 protected:
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse);
     void Invalidate(bool bErase = true);
-    void InvalidateRect(const RECT& rect, bool bErase = true);
+    void InvalidateRect(const ScreenBox& box, bool bErase = true);
 
 private:
     CPlatform& platform;

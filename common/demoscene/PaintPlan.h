@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ScreenBox.h"
 #include "demoscene/FrameArea.h"
-#include "demoscene/ScreenBox.h"
 #include "demoscene/ScreenRegion.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demoscene/ScreenBox.h"
+#include "ScreenBox.h"
 
 #include <vector>
 

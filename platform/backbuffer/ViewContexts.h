@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-// The pixel formats one window was offered and the rendering contexts made
-// on its format: the part of a window system's OpenGL calls that the Qt
-// window and the X11 screensaver window share. Links no Qt library. A
-// failing call gives its GetLastError code in *error.
 // The one line that tells the user why a view on these contexts could not be
 // made, from the code its window's GetLastError gave.
 std::string ViewFailureCause(std::uint32_t error);
 
+// The pixel formats one window was offered and the rendering contexts made
+// on its format: the part of the OpenGL calls that every window system
+// (Qt, Xlib, Wayland and the null one) shares. Links no window system's
+// library. A failing call gives its GetLastError code in *error.
 class CViewContexts {
 public:
     // A rendering context with its back buffer.

@@ -1,22 +1,17 @@
 #include "PaintRequests.h"
 
-#include <algorithm>
-
 void CPaintRequests::AskWhole()
 {
     pending = true;
     wholePending = true;
 }
 
-void CPaintRequests::AskPart(const RECT& part)
+void CPaintRequests::AskPart(const ScreenBox& part)
 {
     if (pendingParts.size() >= kMaxParts) {
-        RECT bounds = part;
-        for (const RECT& other : pendingParts) {
-            bounds =
-                RECT{std::min(bounds.left, other.left), std::min(bounds.top, other.top),
-                     std::max(bounds.right, other.right), std::max(bounds.bottom, other.bottom)};
-        }
+        ScreenBox bounds = part;
+        for (const ScreenBox& other : pendingParts)
+            bounds = bounds.United(other);
         pendingParts.assign(1, bounds);
     } else {
         pendingParts.push_back(part);
@@ -38,7 +33,7 @@ void CPaintRequests::BeginPaint()
     Clear();
 }
 
-bool CPaintRequests::PaintParts(std::vector<RECT>* parts) const
+bool CPaintRequests::PaintParts(std::vector<ScreenBox>* parts) const
 {
     if (paintWhole)
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformTypes.h"
+#include "ScreenBox.h"
 
 #include <cstddef>
 #include <vector>
@@ -15,7 +15,7 @@ public:
     static constexpr std::size_t kMaxParts = 64;
 
     void AskWhole();
-    void AskPart(const RECT& part);
+    void AskPart(const ScreenBox& part);
     bool Pending() const { return pending; }
     // Drops everything asked for.
     void Clear();
@@ -23,12 +23,12 @@ public:
     // Takes what is pending for the paint about to begin.
     void BeginPaint();
     // What the paint under way covers: false when the whole window.
-    bool PaintParts(std::vector<RECT>* parts) const;
+    bool PaintParts(std::vector<ScreenBox>* parts) const;
 
 private:
     bool pending = false;
     bool wholePending = false;
-    std::vector<RECT> pendingParts;
+    std::vector<ScreenBox> pendingParts;
     bool paintWhole = true;
-    std::vector<RECT> paintParts;
+    std::vector<ScreenBox> paintParts;
 };

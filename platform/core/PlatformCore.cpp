@@ -120,20 +120,12 @@ bool CPlatformCore::SwapBuffers(HDC hDC)
     return Swap(hDC, nullptr);
 }
 
-bool CPlatformCore::SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects)
+bool CPlatformCore::SwapBuffersPart(HDC hDC, const std::vector<ScreenBox>& boxes)
 {
-    std::vector<RECT> parts;
-    const PixelSize size = WindowSize();
-    for (const RECT& rect : rects) {
-        const RECT part{std::max(rect.left, 0), std::max(rect.top, 0),
-                        std::min(rect.right, size.width), std::min(rect.bottom, size.height)};
-        if (part.right > part.left && part.bottom > part.top)
-            parts.push_back(part);
-    }
-    return Swap(hDC, &parts);
+    return Swap(hDC, &boxes);
 }
 
-bool CPlatformCore::Swap(HDC hDC, const std::vector<RECT>* parts)
+bool CPlatformCore::Swap(HDC hDC, const std::vector<ScreenBox>* boxes)
 {
     if (!ValidDC(hDC))
         return false;
@@ -142,8 +134,25 @@ bool CPlatformCore::Swap(HDC hDC, const std::vector<RECT>* parts)
     // With no context of ours current (making it current failed) there is
     // no new back buffer: the window keeps what it shows.
     const CViewContexts::Context* current = views.LastMadeCurrent();
-    if (current != nullptr && current->context->IsCurrent())
-        Present(*current->framebuffer, parts);
+    if (current == nullptr || !current->context->IsCurrent())
+        return true;
+    const CFramebuffer& back = *current->framebuffer;
+    const PixelSize size = WindowSize();
+    const ScreenBox shown{0, 0, std::min(size.width, back.Width()),
+                          std::min(size.height, back.Height())};
+    if (boxes == nullptr) {
+        Present(back, shown, nullptr);
+        return true;
+    }
+    // The one place a part is cut: below here every box lies within both
+    // the window and the back buffer, and none is empty.
+    presentParts.clear();
+    for (const ScreenBox& box : *boxes) {
+        const ScreenBox part = box.Intersected(shown);
+        if (!part.Empty())
+            presentParts.push_back(part);
+    }
+    Present(back, shown, &presentParts);
     return true;
 }
 
@@ -224,12 +233,14 @@ void CPlatformCore::InvalidateRect(bool bErase)
     RequestPaint(nullptr);
 }
 
-void CPlatformCore::InvalidatePart(const RECT& rect, bool bErase)
+void CPlatformCore::InvalidatePart(const ScreenBox& box, bool bErase)
 {
-    if (!HasWindowHandle())
+    // An empty box asks for nothing. Turned inside out it would reach Qt as
+    // a rectangle that Qt turns round and repaints.
+    if (!HasWindowHandle() || box.Empty())
         return;
     erasePending = erasePending || bErase;
-    RequestPaint(&rect);
+    RequestPaint(&box);
 }
 
 bool CPlatformCore::IsWindowShown()
@@ -237,24 +248,17 @@ bool CPlatformCore::IsWindowShown()
     return HasWindowHandle() && WindowShown();
 }
 
-bool CPlatformCore::GetPaintRegion(HDC hDC, std::vector<RECT>* rects)
+bool CPlatformCore::GetPaintRegion(HDC hDC, std::vector<ScreenBox>* boxes)
 {
-    if (!ValidDC(hDC) || !Painting() || bufferFresh || rects == nullptr)
+    if (!ValidDC(hDC) || !Painting() || bufferFresh || boxes == nullptr)
         return false;
-    std::vector<RECT> asked;
-    if (!PaintParts(&asked))
+    boxes->clear();
+    if (!PaintParts(boxes))
         return false;
     const PixelSize size = WindowSize();
-    rects->clear();
-    for (const RECT& rect : asked) {
-        const RECT part{std::max(rect.left, 0), std::max(rect.top, 0),
-                        std::min(rect.right, size.width), std::min(rect.bottom, size.height)};
-        if (part.left == 0 && part.top == 0 && part.right == size.width &&
-            part.bottom == size.height)
-            return false;
-        rects->push_back(part);
-    }
-    return true;
+    const ScreenBox window{0, 0, size.width, size.height};
+    return std::none_of(boxes->begin(), boxes->end(),
+                        [&window](const ScreenBox& box) { return box.Contains(window); });
 }
 
 void CPlatformCore::Trace(const char*, int, const std::string& text)

@@ -47,7 +47,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) final;
     bool SwapBuffers(HDC hDC) final;
-    bool SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects) final;
+    bool SwapBuffersPart(HDC hDC, const std::vector<ScreenBox>& boxes) final;
 
     HGLRC CreateContext(HDC hDC) final;
     bool MakeCurrent(HDC hDC, HGLRC hRC) final;
@@ -61,9 +61,10 @@ public:
 
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) final;
     void InvalidateRect(bool bErase) final;
-    void InvalidatePart(const RECT& rect, bool bErase) final;
+    void InvalidatePart(const ScreenBox& box, bool bErase) final;
     bool IsWindowShown() final;
-    bool GetPaintRegion(HDC hDC, std::vector<RECT>* rects) final;
+    double GetDeviceScale() final { return WindowScale(); }
+    bool GetPaintRegion(HDC hDC, std::vector<ScreenBox>* boxes) final;
 
     std::uint32_t GetLastError() final { return lastError; }
     bool IsTraceOn() const final { return trace.IsOn(); }
@@ -87,19 +88,24 @@ protected:
     virtual bool WindowSizeSettled() const { return true; }
     // Shown and exposed, not hidden or minimised.
     virtual bool WindowShown() const = 0;
+    // Device pixels to a logical pixel.
+    virtual double WindowScale() const { return 1.0; }
     // A periodic timer that hands id to WindowTimer; started anew when it runs.
     virtual bool StartTimer(std::uintptr_t id, unsigned period) = 0;
     // A later paint of part, or of the whole window when part is null,
     // folded with whatever else is asked for before it.
-    virtual void RequestPaint(const RECT* part) = 0;
+    virtual void RequestPaint(const ScreenBox* part) = 0;
     // Whether a paint is under way: only then may a frame be presented.
     virtual bool Painting() const = 0;
-    // What the paint under way must cover, in *parts; false when that is
-    // the whole window.
-    virtual bool PaintParts(std::vector<RECT>* parts) const = 0;
-    // Puts the back buffer on the window, whole when parts is null, else
-    // only parts (within the window, not empty, possibly overlapping).
-    virtual void Present(const CFramebuffer& back, const std::vector<RECT>* parts) = 0;
+    // What the paint under way must cover, in *parts (which may reach
+    // beyond the window); false when that is the whole window.
+    virtual bool PaintParts(std::vector<ScreenBox>* parts) const = 0;
+    // Puts the back buffer on the window: shown, the part of the window the
+    // buffer has pixels for, whole when parts is null, else only parts
+    // (within shown, not empty, possibly overlapping). Nothing below cuts
+    // them again.
+    virtual void Present(const CFramebuffer& back, const ScreenBox& shown,
+                         const std::vector<ScreenBox>* parts) = 0;
 
     // --- Events, as the window system's loop delivers them. ---
 
@@ -121,7 +127,7 @@ protected:
 private:
     HDC WindowDC() const;
     bool ValidDC(HDC hDC);
-    bool Swap(HDC hDC, const std::vector<RECT>* parts);
+    bool Swap(HDC hDC, const std::vector<ScreenBox>* boxes);
 
     CWnd* sink = nullptr;
     std::map<std::string, WNDCLASSDESC> classes;
@@ -133,4 +139,6 @@ private:
     bool erasePending = false;
     std::uint32_t lastError = 0;
     CTraceSink trace;
+    // Kept from frame to frame: a paint allocates nothing for its parts.
+    std::vector<ScreenBox> presentParts;
 };

@@ -11,7 +11,7 @@ bool CQueuedPaintPlatform::PaintIfAsked()
     return true;
 }
 
-void CQueuedPaintPlatform::RequestPaint(const RECT* part)
+void CQueuedPaintPlatform::RequestPaint(const ScreenBox* part)
 {
     if (part == nullptr)
         paints.AskWhole();
@@ -19,7 +19,7 @@ void CQueuedPaintPlatform::RequestPaint(const RECT* part)
         paints.AskPart(*part);
 }
 
-bool CQueuedPaintPlatform::PaintParts(std::vector<RECT>* parts) const
+bool CQueuedPaintPlatform::PaintParts(std::vector<ScreenBox>* parts) const
 {
     return paints.PaintParts(parts);
 }

@@ -14,9 +14,9 @@ public:
     bool PaintIfAsked();
 
 protected:
-    void RequestPaint(const RECT* part) override;
+    void RequestPaint(const ScreenBox* part) override;
     bool Painting() const override { return inPaint; }
-    bool PaintParts(std::vector<RECT>* parts) const override;
+    bool PaintParts(std::vector<ScreenBox>* parts) const override;
     // Drops what was asked for: the window is gone.
     void ForgetPaints() { paints.Clear(); }
 

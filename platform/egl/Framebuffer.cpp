@@ -115,18 +115,13 @@ bool CFramebuffer::Bind(int newWidth, int newHeight)
     return true;
 }
 
-void CFramebuffer::Read(unsigned char* bits, std::ptrdiff_t bytesPerLine, int x, int top,
-                        int areaWidth, int areaHeight) const
+void CFramebuffer::Read(unsigned char* bits, std::ptrdiff_t bytesPerLine,
+                        const ScreenBox& area) const
 {
-    const int left = std::max(x, 0);
-    const int upper = std::max(top, 0);
-    const int right = std::min(x + areaWidth, width);
-    const int lower = std::min(top + areaHeight, height);
-    if (right <= left || lower <= upper)
+    if (area.Empty())
         return;
-    bits += (upper - top) * bytesPerLine + std::ptrdiff_t(left - x) * 4;
-    const int columns = right - left;
-    const int rows = lower - upper;
+    const int columns = area.Width();
+    const int rows = area.Height();
     GLint rowLength = 0;
     GLint alignment = 0;
     GLint invert = GL_FALSE;
@@ -143,7 +138,8 @@ void CFramebuffer::Read(unsigned char* bits, std::ptrdiff_t bytesPerLine, int x,
     }
     // These pixels are the native word 0xAARRGGBB of 32-bit images: no
     // conversion on either side.
-    glReadPixels(left, height - lower, columns, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    glReadPixels(area.left, height - area.bottom, columns, rows, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, bits);
     if (packInvert)
         glPixelStorei(GL_PACK_INVERT_MESA, invert);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);

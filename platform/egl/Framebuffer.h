@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FramebufferFunctions.h"
+#include "ScreenBox.h"
 
 #include <cstddef>
 
@@ -41,12 +42,11 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
 
-    // The colour buffer's rectangle whose top left corner is (x, top), top
-    // counted in rows from the top, clipped to the buffer, top row first, as
-    // 32-bit 0xAARRGGBB words into rows of bytesPerLine bytes starting at
-    // bits, which stands for the rectangle's top left pixel.
-    void Read(unsigned char* bits, std::ptrdiff_t bytesPerLine, int x, int top, int areaWidth,
-              int areaHeight) const;
+    // The part area of the colour buffer, which it must lie within, top row
+    // first, as 32-bit 0xAARRGGBB words into rows of bytesPerLine bytes
+    // starting at bits, which stands for the area's top left pixel. Nothing
+    // is cut here: the caller made area within the buffer.
+    void Read(unsigned char* bits, std::ptrdiff_t bytesPerLine, const ScreenBox& area) const;
 
 private:
     void Allocate(int newWidth, int newHeight);

@@ -165,7 +165,7 @@ bool CFakePlatform::SwapBuffers(HDC hDC)
     return true;
 }
 
-bool CFakePlatform::SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects)
+bool CFakePlatform::SwapBuffersPart(HDC hDC, const std::vector<ScreenBox>& rects)
 {
     calls.push_back("SwapBuffersPart");
     if (CheckedDC(hDC) == nullptr)
@@ -282,7 +282,7 @@ void CFakePlatform::InvalidateRect(bool bErase)
     invalidWhole = true;
 }
 
-void CFakePlatform::InvalidatePart(const RECT& rect, bool bErase)
+void CFakePlatform::InvalidatePart(const ScreenBox& rect, bool bErase)
 {
     calls.push_back("InvalidatePart");
     ++invalidations;
@@ -290,7 +290,7 @@ void CFakePlatform::InvalidatePart(const RECT& rect, bool bErase)
     invalidParts.push_back(rect);
 }
 
-bool CFakePlatform::GetPaintRegion(HDC, std::vector<RECT>* rects)
+bool CFakePlatform::GetPaintRegion(HDC, std::vector<ScreenBox>* rects)
 {
     calls.push_back("GetPaintRegion");
     // A paint nobody asked for, as a test makes it, is a whole one.

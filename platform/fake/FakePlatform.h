@@ -68,9 +68,9 @@ public:
     int swaps = 0;
     // The parts asked for since the last paint; the parts shown by the last
     // partial swap.
-    std::vector<RECT> invalidParts;
+    std::vector<ScreenBox> invalidParts;
     bool invalidWhole = false;
-    std::vector<RECT> lastSwappedParts;
+    std::vector<ScreenBox> lastSwappedParts;
 
     // State the window leaves behind.
     int OpenDCs() const { return openDCs; }
@@ -99,7 +99,7 @@ public:
     int DescribePixelFormat(HDC hDC, int iPixelFormat, unsigned nBytes,
                             PIXELFORMATDESCRIPTOR* ppfd) override;
     bool SwapBuffers(HDC hDC) override;
-    bool SwapBuffersPart(HDC hDC, const std::vector<RECT>& rects) override;
+    bool SwapBuffersPart(HDC hDC, const std::vector<ScreenBox>& rects) override;
 
     HGLRC CreateContext(HDC hDC) override;
     bool MakeCurrent(HDC hDC, HGLRC hRC) override;
@@ -113,8 +113,8 @@ public:
 
     std::uintptr_t SetTimer(std::uintptr_t nIDEvent, unsigned nElapse) override;
     void InvalidateRect(bool bErase) override;
-    void InvalidatePart(const RECT& rect, bool bErase) override;
-    bool GetPaintRegion(HDC hDC, std::vector<RECT>* rects) override;
+    void InvalidatePart(const ScreenBox& rect, bool bErase) override;
+    bool GetPaintRegion(HDC hDC, std::vector<ScreenBox>* rects) override;
 
     std::uint32_t GetLastError() override;
     void Trace(const char* file, int line, const std::string& text) override;

@@ -39,11 +39,6 @@ std::uint32_t CNullPlatform::Pixel(int x, int y) const
     return screen[static_cast<std::size_t>(y) * size.width + x];
 }
 
-void CNullPlatform::Scribble(std::uint32_t colour)
-{
-    std::fill(screen.begin(), screen.end(), colour);
-}
-
 bool CNullPlatform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 {
     return true;
@@ -61,14 +56,13 @@ bool CNullPlatform::StartTimer(std::uintptr_t id, unsigned)
     return true;
 }
 
-void CNullPlatform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
+void CNullPlatform::Present(const CFramebuffer& back, const ScreenBox& shown,
+                            const std::vector<ScreenBox>* parts)
 {
-    const std::vector<RECT> whole{RECT{0, 0, size.width, size.height}};
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(size.width) * 4;
-    for (const RECT& part : parts != nullptr ? *parts : whole) {
+    for (const ScreenBox& part : parts != nullptr ? *parts : std::vector<ScreenBox>{shown}) {
         auto* corner = reinterpret_cast<unsigned char*>(
             &screen[static_cast<std::size_t>(part.top) * size.width + part.left]);
-        back.Read(corner, stride, part.left, part.top, part.right - part.left,
-                  part.bottom - part.top);
+        back.Read(corner, stride, part);
     }
 }

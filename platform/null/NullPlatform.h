@@ -26,8 +26,6 @@ public:
     int Height() const { return size.height; }
     // What the window shows, row by row from the top.
     std::uint32_t Pixel(int x, int y) const;
-    // Fills the whole window, as another program drawing over it would.
-    void Scribble(std::uint32_t colour);
 
 protected:
     bool OpenWindow(const WNDCLASSDESC& wndClass, const CREATESTRUCT& cs) override;
@@ -35,7 +33,8 @@ protected:
     PixelSize WindowSize() const override { return size; }
     bool WindowShown() const override { return true; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override;
 
 private:
     PixelSize size;

@@ -1,19 +1,11 @@
 #include "QtPlatform.h"
 
+#include "QtBoxes.h"
 #include "ViewWidget.h"
 
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
-
-namespace {
-
-QRect ToQRect(const RECT& rect)
-{
-    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-}
-
-} // namespace
 
 CQtPlatform::CQtPlatform() = default;
 
@@ -67,6 +59,11 @@ bool CQtPlatform::WindowShown() const
     return handle != nullptr && handle->isExposed();
 }
 
+double CQtPlatform::WindowScale() const
+{
+    return window.isNull() ? 1.0 : window->devicePixelRatioF();
+}
+
 bool CQtPlatform::StartTimer(std::uintptr_t id, unsigned period)
 {
     std::unique_ptr<QTimer>& timer = timers[id];
@@ -78,7 +75,7 @@ bool CQtPlatform::StartTimer(std::uintptr_t id, unsigned period)
     return true;
 }
 
-void CQtPlatform::RequestPaint(const RECT* part)
+void CQtPlatform::RequestPaint(const ScreenBox* part)
 {
     // Qt folds the requests that pile up before the paint into one.
     if (part == nullptr)
@@ -92,26 +89,26 @@ bool CQtPlatform::Painting() const
     return !window.isNull() && window->InPaint();
 }
 
-bool CQtPlatform::PaintParts(std::vector<RECT>* parts) const
+bool CQtPlatform::PaintParts(std::vector<ScreenBox>* parts) const
 {
     const QRegion device = window->DevicePaintRegion();
-    const QRect whole(QPoint(0, 0), window->DeviceSize());
     // QRegion::contains(QRect) only tells whether they overlap.
-    if ((QRegion(whole) - device).isEmpty())
+    if ((QRegion(QRect(QPoint(0, 0), window->DeviceSize())) - device).isEmpty())
         return false;
-    for (const QRect& rect : device& whole)
-        parts->push_back(RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
+    for (const QRect& rect : device)
+        parts->push_back(ToBox(rect));
     return true;
 }
 
-void CQtPlatform::Present(const CFramebuffer& back, const std::vector<RECT>* parts)
+void CQtPlatform::Present(const CFramebuffer& back, const ScreenBox& /*shown*/,
+                          const std::vector<ScreenBox>* parts)
 {
     if (parts == nullptr) {
         window->Present(back, nullptr);
         return;
     }
     QRegion region;
-    for (const RECT& part : *parts)
+    for (const ScreenBox& part : *parts)
         region += ToQRect(part);
     window->Present(back, &region);
 }

@@ -37,11 +37,13 @@ protected:
     PixelSize WindowSize() const override;
     bool WindowSizeSettled() const override;
     bool WindowShown() const override;
+    double WindowScale() const override;
     bool StartTimer(std::uintptr_t id, unsigned period) override;
-    void RequestPaint(const RECT* part) override;
+    void RequestPaint(const ScreenBox* part) override;
     bool Painting() const override;
-    bool PaintParts(std::vector<RECT>* parts) const override;
-    void Present(const CFramebuffer& back, const std::vector<RECT>* parts) override;
+    bool PaintParts(std::vector<ScreenBox>* parts) const override;
+    void Present(const CFramebuffer& back, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts) override;
 
 private:
     friend class CViewWidget;

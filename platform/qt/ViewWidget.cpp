@@ -1,6 +1,7 @@
 #include "ViewWidget.h"
 
 #include "Framebuffer.h"
+#include "QtBoxes.h"
 #include "QtPlatform.h"
 
 #include <QKeyEvent>
@@ -54,7 +55,7 @@ void CViewWidget::Present(const CFramebuffer& back, const QRegion* parts)
     if (!inPaint)
         return;
     const QRect buffer(0, 0, back.Width(), back.Height());
-    const QRegion area = parts == nullptr ? QRegion(buffer) : *parts & buffer;
+    const QRegion area = parts == nullptr ? QRegion(buffer) : *parts;
     // Qt sends the window system only what this paint event asked for; what
     // the frame drew beyond that goes out with a later paint.
     // Compared in device pixels: logical pixels rounded out at a fractional
@@ -78,8 +79,7 @@ void CViewWidget::Present(const CFramebuffer& back, const QRegion* parts)
                 for (const QRect& part : area& QRect(QPoint(0, 0), target.size())) {
                     back.Read(store->scanLine(corner.y() + part.y()) +
                                   qsizetype(corner.x() + part.x()) * 4,
-                              store->bytesPerLine(), part.x(), part.y(), part.width(),
-                              part.height());
+                              store->bytesPerLine(), ToBox(part));
                 }
                 return;
             }
@@ -90,7 +90,7 @@ void CViewWidget::Present(const CFramebuffer& back, const QRegion* parts)
         picture = QImage(buffer.size(), QImage::Format_RGB32);
     for (const QRect& part : fresh ? QRegion(buffer) : area) {
         back.Read(picture.scanLine(part.y()) + qsizetype(part.x()) * 4, picture.bytesPerLine(),
-                  part.x(), part.y(), part.width(), part.height());
+                  ToBox(part));
     }
     painter.drawImage(rect(), picture);
 }

@@ -21,8 +21,8 @@ public:
     // Whether a paint event is being handled: only then can Present draw.
     bool InPaint() const { return inPaint; }
     // Puts the back buffer's picture on the widget, or only its parts (in
-    // device pixels) when those are given; the rest of the widget keeps what
-    // it shows. Only while InPaint.
+    // device pixels, within the buffer) when those are given; the rest of
+    // the widget keeps what it shows. Only while InPaint.
     void Present(const CFramebuffer& back, const QRegion* parts = nullptr);
     // What the paint being handled must redraw, in device pixels rounded
     // outwards.

@@ -17,7 +17,6 @@ public:
     CTraceSink(const char* category, const std::string& rules, std::FILE* out);
 
     bool IsOn() const { return on; }
-    const char* Category() const { return category; }
     // One text, which may carry its own line end ("\r\n" or "\n").
     void Line(const std::string& text) const;
     void DebugAssertion(const char* file, int line) const;

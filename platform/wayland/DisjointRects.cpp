@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-std::vector<RECT> DisjointRects(const std::vector<RECT>& rects)
+std::vector<ScreenBox> DisjointRects(const std::vector<ScreenBox>& rects)
 {
     std::vector<int> rows;
-    for (const RECT& rect : rects) {
-        if (rect.right > rect.left && rect.bottom > rect.top) {
+    for (const ScreenBox& rect : rects) {
+        if (!rect.Empty()) {
             rows.push_back(rect.top);
             rows.push_back(rect.bottom);
         }
@@ -14,14 +14,14 @@ std::vector<RECT> DisjointRects(const std::vector<RECT>& rects)
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 
-    std::vector<RECT> result;
+    std::vector<ScreenBox> result;
     // Indices into result of the rectangles the band above ended with.
     std::vector<std::size_t> above;
     for (std::size_t band = 0; band + 1 < rows.size(); ++band) {
         const int top = rows[band];
         const int bottom = rows[band + 1];
         std::vector<std::pair<int, int>> runs;
-        for (const RECT& rect : rects) {
+        for (const ScreenBox& rect : rects) {
             if (rect.right > rect.left && rect.top <= top && rect.bottom >= bottom)
                 runs.emplace_back(rect.left, rect.right);
         }
@@ -46,7 +46,7 @@ std::vector<RECT> DisjointRects(const std::vector<RECT>& rects)
                 result[*same].bottom = bottom;
                 here.push_back(*same);
             } else {
-                result.push_back(RECT{left, top, right, bottom});
+                result.push_back(ScreenBox{left, top, right, bottom});
                 here.push_back(result.size() - 1);
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformTypes.h"
+#include "ScreenBox.h"
 
 #include <vector>
 
@@ -9,4 +9,4 @@
 // each band's runs left to right; a run that goes on unchanged from the band
 // above grows that rectangle instead of starting one. Empty rects add
 // nothing.
-std::vector<RECT> DisjointRects(const std::vector<RECT>& rects);
+std::vector<ScreenBox> DisjointRects(const std::vector<ScreenBox>& rects);

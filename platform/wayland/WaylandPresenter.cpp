@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -27,8 +28,12 @@ CWaylandPresenter::Slot* CWaylandPresenter::FreeSlot(int width, int height)
     // still read it.
     slots.erase(std::remove_if(slots.begin(), slots.end(),
                                [&](const Slot& slot) {
-                                   return !slot.buffer->Busy() && (slot.buffer->Width() != width ||
-                                                                   slot.buffer->Height() != height);
+                                   const bool old =
+                                       !slot.buffer->Busy() && (slot.buffer->Width() != width ||
+                                                                slot.buffer->Height() != height);
+                                   if (old && slot.buffer.get() == last)
+                                       last = nullptr;
+                                   return old;
                                }),
                 slots.end());
     for (Slot& slot : slots) {
@@ -46,48 +51,54 @@ CWaylandPresenter::Slot* CWaylandPresenter::FreeSlot(int width, int height)
     return &slots.back();
 }
 
-void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const RECT& rect)
+void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const ScreenBox& box)
 {
-    const int left = std::max(rect.left, 0);
-    const int top = std::max(rect.top, 0);
-    const int right = std::min({rect.right, buffer.Width(), back.Width()});
-    const int bottom = std::min({rect.bottom, buffer.Height(), back.Height()});
-    if (right <= left || bottom <= top)
-        return;
     // Read's 0xAARRGGBB words are XRGB8888 as it is: the alpha byte is
     // ignored there.
-    back.Read(buffer.Pixels() + top * buffer.Stride() + std::ptrdiff_t(left) * 4, buffer.Stride(),
-              left, top, right - left, bottom - top);
+    back.Read(buffer.Pixels() + box.top * buffer.Stride() + std::ptrdiff_t(box.left) * 4,
+              buffer.Stride(), box);
+}
+
+void CWaylandPresenter::CopyShown(const CShmBuffer& from, CShmBuffer& buffer, const ScreenBox& box)
+{
+    for (int y = box.top; y < box.bottom; ++y)
+        std::memcpy(buffer.Pixels() + y * buffer.Stride() + std::ptrdiff_t(box.left) * 4,
+                    from.Pixels() + y * from.Stride() + std::ptrdiff_t(box.left) * 4,
+                    std::size_t(box.Width()) * 4);
 }
 
 bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
-                                const std::vector<RECT>* parts)
+                                const ScreenBox& shown, const std::vector<ScreenBox>* parts)
 {
     Slot* slot = FreeSlot(width, height);
     if (slot == nullptr) {
         missed = true;
         return false;
     }
-    if (missed)
+    // Parts need a picture of the surface to put them on.
+    if (missed || last == nullptr || last->Width() != width || last->Height() != height)
         parts = nullptr;
     missed = false;
-    const RECT whole{0, 0, width, height};
-    if (parts == nullptr || slot->wholeStale) {
-        Copy(back, *slot->buffer, whole);
+    if (parts == nullptr) {
+        Copy(back, *slot->buffer, shown);
     } else {
-        // What the other buffer showed since overlaps this frame's parts
-        // nearly whole: each pixel is read once.
-        std::vector<RECT> behind = std::move(slot->stale);
-        behind.insert(behind.end(), parts->begin(), parts->end());
-        for (const RECT& rect : DisjointRects(behind))
-            Copy(back, *slot->buffer, rect);
+        if (slot->buffer.get() != last) {
+            if (slot->wholeStale)
+                CopyShown(*last, *slot->buffer, ScreenBox{0, 0, width, height});
+            else
+                for (const ScreenBox& box : DisjointRects(slot->stale))
+                    CopyShown(*last, *slot->buffer, box);
+        }
+        for (const ScreenBox& part : DisjointRects(*parts))
+            Copy(back, *slot->buffer, part);
     }
     slot->stale.clear();
     slot->wholeStale = false;
     for (Slot& other : slots) {
         if (&other == slot || other.wholeStale)
             continue;
-        if (parts == nullptr || other.stale.size() + parts->size() > kMostStaleParts) {
+        const bool sameSize = other.buffer->Width() == width && other.buffer->Height() == height;
+        if (parts == nullptr || !sameSize || other.stale.size() + parts->size() > kMostStaleParts) {
             other.wholeStale = true;
             other.stale.clear();
         } else {
@@ -97,12 +108,12 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
 
     wl_surface_attach(surface, slot->buffer->Handle(), 0, 0);
     slot->buffer->Attached();
+    last = slot->buffer.get();
     if (parts == nullptr) {
         wl_surface_damage_buffer(surface, 0, 0, width, height);
     } else {
-        for (const RECT& rect : *parts)
-            wl_surface_damage_buffer(surface, rect.left, rect.top, rect.right - rect.left,
-                                     rect.bottom - rect.top);
+        for (const ScreenBox& part : *parts)
+            wl_surface_damage_buffer(surface, part.left, part.top, part.Width(), part.Height());
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformTypes.h"
+#include "ScreenBox.h"
 
 #include <memory>
 #include <vector>
@@ -13,8 +13,10 @@ struct wl_surface;
 // Puts the back buffer's picture on a surface through shared-memory buffers:
 // two, the one the compositor has released written while it shows the
 // other. A buffer written again must catch up with the parts presented
-// through the other since, not only this frame's: those are copied too, but
-// only this frame's parts are damaged.
+// through the other since, not only this frame's: those are copied from the
+// buffer presented last, which holds what the surface shows (outside the
+// parts the back buffer may hold what was never presented), and only this
+// frame's parts from the back buffer and damaged.
 class CWaylandPresenter {
 public:
     CWaylandPresenter(wl_shm* shm, wl_surface* surface);
@@ -24,25 +26,31 @@ public:
 
     // Attaches a buffer of width x height device pixels holding the back
     // buffer's picture and damages parts of it (all when parts is null).
-    // The caller commits. False when no buffer could be had.
-    bool Present(const CFramebuffer& back, int width, int height, const std::vector<RECT>* parts);
+    // shown is what of the buffer the back buffer has pixels for; it holds
+    // every part. The caller commits. False when no buffer could be had.
+    bool Present(const CFramebuffer& back, int width, int height, const ScreenBox& shown,
+                 const std::vector<ScreenBox>* parts);
 
     static constexpr int kBuffers = 2;
 
 private:
     struct Slot {
         std::unique_ptr<CShmBuffer> buffer;
-        // Presented elsewhere since this buffer was last written.
-        std::vector<RECT> stale;
+        // Presented elsewhere since this buffer was last written, all within
+        // it: parts of a buffer of another size make it stale whole.
+        std::vector<ScreenBox> stale;
         bool wholeStale = true;
     };
 
     Slot* FreeSlot(int width, int height);
-    static void Copy(const CFramebuffer& back, CShmBuffer& buffer, const RECT& rect);
+    static void Copy(const CFramebuffer& back, CShmBuffer& buffer, const ScreenBox& box);
+    static void CopyShown(const CShmBuffer& from, CShmBuffer& buffer, const ScreenBox& box);
 
     wl_shm* shm;
     wl_surface* surface;
     std::vector<Slot> slots;
+    // The buffer presented last, while it is one of the slots'.
+    const CShmBuffer* last = nullptr;
     // A frame was dropped: the next one goes whole.
     bool missed = false;
 };

@@ -1,5 +1,7 @@
 #include "X11Errors.h"
 
+#include "tracing/ProgramFault.h"
+
 #include <unistd.h>
 
 namespace {
@@ -19,10 +21,7 @@ int RecordError(Display*, XErrorEvent* event)
 int ConnectionLost(Display*)
 {
     // Xlib exits after this handler returns; say why, once, and go.
-    static const char kMessage[] = "zenthar: lost the connection to the X server\n";
-    const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
-    (void)ignored;
-    _exit(1);
+    _exit(ProgramFault(1, "lost the connection to the X server"));
 }
 
 } // namespace

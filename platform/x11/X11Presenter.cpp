@@ -109,40 +109,35 @@ bool CX11Presenter::Allocate(int width, int height)
     return true;
 }
 
-void CX11Presenter::Fill(const CFramebuffer& back, int left, int top, int rows, int right)
+void CX11Presenter::Fill(const CFramebuffer& back, const ScreenBox& strip)
 {
-    const int width = right - left;
+    const int width = strip.Width();
+    const int rows = strip.Height();
     const bool nativeWords = image->bits_per_pixel == 32 && IsPlainRgb(masks) &&
                              (image->byte_order == LSBFirst) == HostIsLsbFirst();
     if (nativeWords) {
-        back.Read(reinterpret_cast<unsigned char*>(image->data) + std::ptrdiff_t(left) * 4,
-                  image->bytes_per_line, left, top, width, rows);
+        back.Read(reinterpret_cast<unsigned char*>(image->data) + std::ptrdiff_t(strip.left) * 4,
+                  image->bytes_per_line, strip);
         return;
     }
     staging.resize(static_cast<std::size_t>(width) * rows);
-    back.Read(reinterpret_cast<unsigned char*>(staging.data()), std::ptrdiff_t(width) * 4, left,
-              top, width, rows);
+    back.Read(reinterpret_cast<unsigned char*>(staging.data()), std::ptrdiff_t(width) * 4, strip);
     for (int y = 0; y < rows; ++y) {
         const std::uint32_t* row = staging.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x)
-            XPutPixel(image, left + x, y, ConvertPixel(row[x], masks));
+            XPutPixel(image, strip.left + x, y, ConvertPixel(row[x], masks));
     }
 }
 
-void CX11Presenter::Present(const CFramebuffer& back, int windowWidth, int windowHeight,
-                            const PresentRect& rect)
+void CX11Presenter::Present(const CFramebuffer& back, const ScreenBox& shown, const ScreenBox& part)
 {
-    const int width = std::min(windowWidth, back.Width());
-    const int height = std::min(windowHeight, back.Height());
-    const int left = std::max(rect.x, 0);
-    const int top = std::max(rect.y, 0);
-    const int right = std::min(rect.x + rect.width, width);
-    const int bottom = std::min(rect.y + rect.height, height);
-    if (right <= left || bottom <= top)
+    // A window or buffer of no size yet has nothing to show.
+    if (part.Empty())
         return;
+    const int width = shown.Width();
     // Sized by the window, not by the part: a frame sends parts of many
     // heights, and a new shared image each time costs round trips.
-    const int stripRows = std::min(kStripRows, height);
+    const int stripRows = std::min(kStripRows, shown.Height());
     if (image == nullptr || image->width != width || image->height != stripRows) {
         if (!Allocate(width, stripRows))
             return;
@@ -150,19 +145,20 @@ void CX11Presenter::Present(const CFramebuffer& back, int windowWidth, int windo
     if (gc == nullptr)
         gc = XCreateGC(display, window, 0, nullptr);
 
-    for (int y = top; y < bottom; y += stripRows) {
-        const int rows = std::min(stripRows, bottom - y);
-        Fill(back, left, y, rows, right);
-        const auto w = static_cast<unsigned>(right - left);
+    const auto w = static_cast<unsigned>(part.Width());
+    for (int y = part.top; y < part.bottom; y += stripRows) {
+        const int rows = std::min(stripRows, part.bottom - y);
+        Fill(back, ScreenBox{part.left, y, part.right, y + rows});
         if (shared) {
-            XShmPutImage(display, window, gc, image, left, 0, left, y, w,
+            XShmPutImage(display, window, gc, image, part.left, 0, part.left, y, w,
                          static_cast<unsigned>(rows), False);
             // The server reads a shared image after the call returns: the
             // next strip must not be written into it before this one is
             // on screen.
             XSync(display, False);
         } else {
-            XPutImage(display, window, gc, image, left, 0, left, y, w, static_cast<unsigned>(rows));
+            XPutImage(display, window, gc, image, part.left, 0, part.left, y, w,
+                      static_cast<unsigned>(rows));
         }
     }
     XFlush(display);

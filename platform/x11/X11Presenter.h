@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PixelConversion.h"
+#include "ScreenBox.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -8,14 +9,6 @@
 #include <vector>
 
 class CFramebuffer;
-
-// A rectangle of the window, in pixels from its top left corner.
-struct PresentRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Puts the back buffer's picture on an X window of any TrueColor visual:
 // read into an image of the window's visual and depth, then sent with
@@ -31,18 +24,17 @@ public:
     CX11Presenter(const CX11Presenter&) = delete;
     CX11Presenter& operator=(const CX11Presenter&) = delete;
 
-    // Puts the part rect of the back buffer (current context's) at the same
-    // place of the window, which is windowWidth x windowHeight. Only what
-    // both the buffer and the window hold is sent.
-    void Present(const CFramebuffer& back, int windowWidth, int windowHeight,
-                 const PresentRect& rect);
+    // Puts part of the back buffer (current context's) at the same place of
+    // the window; shown is what of the window the buffer has pixels for,
+    // from its top left corner, and holds part.
+    void Present(const CFramebuffer& back, const ScreenBox& shown, const ScreenBox& part);
     static constexpr int kStripRows = 64;
 
 private:
     bool Allocate(int width, int height);
     bool AllocateShared(int width, int height);
     void Release();
-    void Fill(const CFramebuffer& back, int left, int top, int rows, int right);
+    void Fill(const CFramebuffer& back, const ScreenBox& strip);
 
     Display* display;
     Window window;

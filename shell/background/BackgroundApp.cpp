@@ -1,24 +1,13 @@
 #include "BackgroundApp.h"
 
 #include "ChildView.h"
-#include "OpenGLStartup.h"
-#include "PixelFormatRequest.h"
-#include "ViewContexts.h"
-#include "WaylandHost.h"
 #include "WaylandOutput.h"
 #include "WaylandPlatform.h"
 #include "WaylandSurfaceOwner.h"
 #include "WaylandTrace.h"
-#include "demoscene/GLDemoScene.h"
-#include "demoscene/SceneWarmUp.h"
-#include "ratetext/FrameRateText.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tracing/ProgramFault.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,22 +17,27 @@ namespace {
 
 int Fault(const std::string& cause)
 {
-    std::fprintf(stderr, "zenthar: %s\n", cause.c_str());
-    std::fflush(stderr);
-    return 1;
+    return ProgramFault(1, cause);
 }
 
-// One output's surface and the scene in it; the view goes first.
+// The scene on one output's surface, which the host keeps: the view goes
+// first, then the surface.
 struct OutputScene {
-    std::unique_ptr<CWaylandPlatform> platform;
-    std::unique_ptr<CChildView> view;
-
+    explicit OutputScene(CWaylandHost& host) : host(host) {}
     ~OutputScene()
     {
         if (view)
             view->DestroyWindow();
         view.reset();
+        if (platform != nullptr)
+            host.RemoveSurface(*platform);
     }
+    OutputScene(const OutputScene&) = delete;
+    OutputScene& operator=(const OutputScene&) = delete;
+
+    CWaylandHost& host;
+    CWaylandPlatform* platform = nullptr;
+    std::unique_ptr<CChildView> view;
 };
 
 // The outputs asked for: the one a lock screen's plug-in host names, else
@@ -56,11 +50,12 @@ std::vector<std::string> WantedOutputs(const ProgramOptions& options)
     return options.outputs;
 }
 
-// A scene on each wanted output, made as outputs come and let go as they go.
+// A scene on each wanted output, made as outputs come and let go as their
+// surfaces go.
 class CLayerScenes : public CWaylandSurfaceOwner {
 public:
-    CLayerScenes(CWaylandHost& host, const ProgramOptions& options)
-        : host(host), options(options), wanted(WantedOutputs(options))
+    CLayerScenes(CWaylandHost& host, const ProgramOptions& options, CViewSetup& views)
+        : host(host), options(options), views(views), wanted(WantedOutputs(options))
     {
     }
 
@@ -74,32 +69,21 @@ public:
     // whether the compositor closed the surface while it was made.
     std::string Add(const CWaylandOutput& output, bool* closed = nullptr)
     {
-        auto scene = std::make_unique<OutputScene>();
-        scene->platform = std::make_unique<CWaylandPlatform>(
-            host, output,
-            options.target == ProgramOptions::Target::Overlay ? WaylandLayer::Overlay
-                                                              : WaylandLayer::Background);
+        auto scene = std::make_unique<OutputScene>(host);
+        scene->platform = host.AddSurface(output, options.target == ProgramOptions::Target::Overlay
+                                                      ? WaylandLayer::Overlay
+                                                      : WaylandLayer::Background);
+        if (scene->platform == nullptr)
+            return "the output " + output.Name() + " has a surface already";
         const std::string unusable = scene->platform->Attach();
         if (closed != nullptr)
             *closed = scene->platform->Closed();
         if (!unusable.empty())
             return unusable;
         scene->view = std::make_unique<CChildView>(*scene->platform);
-        // One scene per output, each as if alone in its process.
-        scene->view->KeepOwnSceneStatics();
-        if (options.framePeriod)
-            scene->view->SetTimerPeriod(*options.framePeriod);
-        if (!scene->view->Create(WS_CHILD | WS_VISIBLE))
-            return ViewFailureCause(scene->platform->GetLastError());
-        if (options.message && scene->view->GetScene() != nullptr)
-            scene->view->GetScene()->ToggleMessage();
-        if (options.fps) {
-            std::string cause;
-            std::unique_ptr<CFrameRateText> frameRate = CFrameRateText::Open(&cause);
-            if (!frameRate)
-                return cause;
-            scene->view->ShowFrameRate(std::move(frameRate));
-        }
+        const std::string noView = views.Create(*scene->view);
+        if (!noView.empty())
+            return noView;
         scene->platform->Show();
         scenes.push_back(std::move(scene));
         return std::string();
@@ -116,19 +100,14 @@ public:
             WaylandTrace().Line(output.Name() + ": no scene: " + unusable);
     }
 
-    void OutputGone(const CWaylandOutput& output) override
-    {
-        Drop([&](const OutputScene& scene) { return &scene.platform->Output() == &output; });
-    }
-
-    void SurfaceClosed(CWaylandPlatform& platform) override
+    void SurfaceGoing(CWaylandPlatform& platform) override
     {
         // As the layer shell asks: a closed surface is not made again; the
         // output gets a new one only if it comes anew.
-        Drop([&](const OutputScene& scene) { return scene.platform.get() == &platform; });
+        Drop([&](const OutputScene& scene) { return scene.platform == &platform; });
     }
 
-    // Scenes in the reverse of the order made, views before platforms.
+    // Scenes in the reverse of the order made.
     ~CLayerScenes() override
     {
         while (!scenes.empty())
@@ -147,6 +126,7 @@ private:
 
     CWaylandHost& host;
     const ProgramOptions& options;
+    CViewSetup& views;
     const std::vector<std::string> wanted;
     std::vector<std::unique_ptr<OutputScene>> scenes;
 };
@@ -163,7 +143,7 @@ std::string Listed(const std::vector<std::string>& names, const char* last)
 std::string NoneWanted(const CWaylandHost& host, const std::vector<std::string>& wanted)
 {
     std::vector<std::string> present;
-    for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs())
+    for (const CWaylandOutput* output : host.Outputs())
         present.push_back(output->Name());
     if (wanted.empty() || present.empty())
         return "the Wayland compositor shows no output to draw on";
@@ -172,15 +152,15 @@ std::string NoneWanted(const CWaylandHost& host, const std::vector<std::string>&
 }
 
 // Everything that needs the connection, and closes nothing of it.
-int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
+int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options, CViewSetup& views)
 {
-    CLayerScenes scenes(host, options);
+    CLayerScenes scenes(host, options, views);
     // Taken first: an output withdrawn while a surface waits for its size
     // leaves the host's list (it lives on until the loop has told scenes).
     std::vector<const CWaylandOutput*> first;
-    for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs()) {
+    for (const CWaylandOutput* output : host.Outputs()) {
         if (output->Ready() && scenes.Wanted(*output))
-            first.push_back(output.get());
+            first.push_back(output);
     }
     bool any = false;
     for (const CWaylandOutput* output : first) {
@@ -193,10 +173,8 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
         // Unplugged while its surface was made, as the compositor closed the
         // surface and withdrew the output: the others go on without it, as
         // they would later.
-        const bool withdrawn = std::none_of(host.Outputs().begin(), host.Outputs().end(),
-                                            [&](const std::unique_ptr<CWaylandOutput>& present) {
-                                                return present.get() == output;
-                                            });
+        const std::vector<const CWaylandOutput*> present = host.Outputs();
+        const bool withdrawn = std::find(present.begin(), present.end(), output) == present.end();
         if (!closed || !withdrawn)
             return Fault(unusable);
         WaylandTrace().Line(output->Name() + ": no scene: " + unusable);
@@ -205,12 +183,13 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
         return Fault(NoneWanted(host, WantedOutputs(options)));
 
     switch (host.Run(scenes)) {
-    case WaylandEnd::StopSignal:
-    case WaylandEnd::Touched:
+    case HostEnd::StopSignal:
+    case HostEnd::Touched:
         return 0;
-    case WaylandEnd::ConnectionLost:
-        return Fault("the Wayland connection failed: " + host.ConnectionError());
-    case WaylandEnd::WaitFailed:
+    case HostEnd::ConnectionLost:
+        return Fault("the Wayland connection failed: " + host.Globals().ConnectionError());
+    case HostEnd::WindowGone:
+    case HostEnd::WaitFailed:
         break;
     }
     return Fault("waiting for the Wayland compositor failed");
@@ -218,26 +197,23 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options)
 
 } // namespace
 
-int RunBackground(const ProgramOptions& options)
-{
-    const bool overlay = options.target == ProgramOptions::Target::Overlay;
-    // Before anything slow: a stop during start-up must end as cleanly as
-    // any later one.
-    CWaylandHost host;
+CBackgroundApp::CBackgroundApp(const ProgramOptions& options) : CProgramMode(options, true) {}
 
+std::optional<int> CBackgroundApp::Open()
+{
+    const bool overlay = Options().target == ProgramOptions::Target::Overlay;
     std::string cause;
     if (!host.Open(overlay ? "overlay mode" : "background mode", overlay, &cause))
         return Fault(cause);
     const std::string option = overlay ? "--overlay" : "--background";
-    if (host.LayerShell() == nullptr)
+    if (host.Globals().LayerShell() == nullptr)
         return Fault("this Wayland compositor has no layer shell (zwlr_layer_shell_v1), so " +
                      option + " cannot draw there; --fullscreen works there");
+    return std::nullopt;
+}
 
-    // Mesa loads its driver while the surfaces get their sizes.
-    COpenGLStartup openGL(ViewPixelFormatRequest().cDepthBits, &WarmUpSceneDrawing);
-    const int status = RunOnCompositor(host, options);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-    return status;
+int CBackgroundApp::Run()
+{
+    // Mesa loads its driver meanwhile, while the surfaces get their sizes.
+    return RunOnCompositor(host, Options(), Views());
 }

@@ -16,16 +16,6 @@
 
 namespace {
 
-RECT ToRect(const ScreenBox& box)
-{
-    return RECT{box.left, box.top, box.right, box.bottom};
-}
-
-ScreenBox ToBox(const RECT& rect)
-{
-    return ScreenBox{rect.left, rect.top, rect.right, rect.bottom};
-}
-
 // Where the user is in typing the hidden sequence. Kept for the process, not
 // the view: a new view picks up where the last one stopped.
 std::size_t keySequencePosition = 0;
@@ -49,6 +39,13 @@ CChildView::~CChildView()
 void CChildView::ShowFrameRate(std::unique_ptr<CFrameRateText> text)
 {
     m_pFrameRate = std::move(text);
+    PLATFORM_TRACE(Platform(), "frame-rate text in %s\r\n", m_pFrameRate->FontPath().c_str());
+}
+
+void CChildView::ScaleFrameRate()
+{
+    if (m_pFrameRate && m_pFrameRate->SetScale(Platform().GetDeviceScale()))
+        PLATFORM_TRACE(Platform(), "frame-rate text at %d pixels\r\n", m_pFrameRate->Pixels());
 }
 
 void CChildView::KeepOwnSceneStatics()
@@ -141,6 +138,7 @@ void CChildView::OnSize(unsigned nType, int cx, int cy)
     LoadSceneProjection(cx, cy);
     m_frameArea.SetWindow(cx, cy);
     m_next.reset();
+    ScaleFrameRate();
 
     platform.ReleaseCurrent();
 }
@@ -196,11 +194,8 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         return;
     }
     const ScreenRegion next = FrameRegion(m_next ? *m_next : m_nextRegion.Find(*m_pScene));
-    std::vector<RECT> rects;
-    const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &rects);
     std::vector<ScreenBox> asked;
-    for (const RECT& rect : rects)
-        asked.push_back(ToBox(rect));
+    const bool partPainted = platform.GetPaintRegion(dc.GetSafeHdc(), &asked);
     const PaintPlan plan = PlanPaint(m_frameArea, next, partPainted ? &asked : nullptr);
 
     if (plan.scissored) {
@@ -223,14 +218,10 @@ void CChildView::RenderAndSwap(CPaintDC& dc)
         m_frameArea.Forget();
     else
         m_frameArea.Drew(next);
-    if (plan.partial) {
-        std::vector<RECT> parts;
-        for (const ScreenBox& box : plan.present)
-            parts.push_back(ToRect(box));
-        platform.SwapBuffersPart(dc.GetSafeHdc(), parts);
-    } else {
+    if (plan.partial)
+        platform.SwapBuffersPart(dc.GetSafeHdc(), plan.present);
+    else
         platform.SwapBuffers(dc.GetSafeHdc());
-    }
     m_next = m_nextRegion.Find(*m_pScene);
 }
 
@@ -261,6 +252,8 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
     // Only our own timer redraws; anything else is dropped, not passed on.
     if (nIDEvent != m_nTimerID)
         return;
+    // A new scale need not change the window's size in device pixels.
+    ScaleFrameRate();
     if (m_pFrameRate && m_pFrameRate->FrameBegins())
         TraceFrameRate();
     // With nothing on screen to change, the whole window is asked for: the
@@ -274,7 +267,7 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
         return;
     }
     for (const ScreenBox& box : area.Boxes())
-        InvalidateRect(ToRect(box), true);
+        InvalidateRect(box, true);
 }
 
 bool CChildView::OnEraseBkgnd(CDC* /*pDC*/)

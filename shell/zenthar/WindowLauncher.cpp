@@ -1,9 +1,10 @@
 #include "WindowLauncher.h"
 
+#include "tracing/ProgramFault.h"
+
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -38,7 +39,6 @@ int ExecWindowProgram(char** argv)
         execv(candidate.c_str(), argv);
         error = errno;
     }
-    std::fprintf(stderr, "zenthar: cannot start the window program zenthar-window: %s\n",
-                 std::strerror(error));
-    return 1;
+    return ProgramFault(1, std::string("cannot start the window program zenthar-window: ") +
+                               std::strerror(error));
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -28,7 +29,7 @@ constexpr int kResizedHeight = 216;
 
 // Three parts far apart: a window system that presents only some of a
 // paint's rectangles, or only the first, leaves one of them red.
-const std::vector<RECT> kFarParts{{12, 12, 48, 42}, {108, 78, 138, 108}, {192, 138, 228, 168}};
+const std::vector<ScreenBox> kFarParts{{12, 12, 48, 42}, {108, 78, 138, 108}, {192, 138, 228, 168}};
 
 // A window that clears its whole back buffer to one colour on every paint
 // and swaps what the paint asks for, whole or in parts, noting what it got.
@@ -48,12 +49,14 @@ public:
         CPlatform& platform = Platform();
         const HDC hDC = platform.GetDC();
         if (context != nullptr && platform.MakeCurrent(hDC, context)) {
-            std::vector<RECT> rects;
+            std::vector<ScreenBox> rects;
             const bool partial = platform.GetPaintRegion(hDC, &rects);
             paintedPartial.push_back(partial);
             glClearColor(colour == kRed ? 1.0f : 0.0f, colour == kGreen ? 1.0f : 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            if (partial)
+            if (swapOnly)
+                platform.SwapBuffersPart(hDC, *swapOnly);
+            else if (partial)
                 platform.SwapBuffersPart(hDC, rects);
             else
                 platform.SwapBuffers(hDC);
@@ -70,6 +73,8 @@ public:
 
     HGLRC context = nullptr;
     std::uint32_t colour = kRed;
+    // Swapped in place of what the paint asks for, when set.
+    std::optional<std::vector<ScreenBox>> swapOnly;
     int width = 0;
     int height = 0;
     // One entry per paint: whether it was partial.
@@ -112,10 +117,10 @@ public:
     CContractWnd wnd;
 };
 
-bool Within(const std::vector<RECT>& rects, int x, int y, int margin = 0)
+bool Within(const std::vector<ScreenBox>& rects, int x, int y, int margin = 0)
 {
-    return std::any_of(rects.begin(), rects.end(), [=](const RECT& r) {
-        return x >= r.left - margin && x < r.right + margin && y >= r.top - margin &&
+    return std::any_of(rects.begin(), rects.end(), [=](const ScreenBox& r) {
+        return !r.Empty() && x >= r.left - margin && x < r.right + margin && y >= r.top - margin &&
                y < r.bottom + margin;
     });
 }
@@ -133,6 +138,30 @@ int OffColour(const WindowPicture& picture, std::uint32_t colour,
         }
     }
     return off;
+}
+
+// Waits until the window shows green in every pixel of parts that lies
+// within it and red everywhere else, but for the window system's rounding
+// round parts, and counts the pixels that do not.
+void ExpectGreenOnlyIn(CPlatformDriver& driver, const std::vector<ScreenBox>& parts)
+{
+    const int margin = driver.Rounding();
+    int notShown = -1;
+    int beyond = -1;
+    driver.RunUntil(
+        [&] {
+            const WindowPicture picture = driver.Picture();
+            if (picture.width != kWidth || picture.height != kHeight)
+                return false;
+            notShown =
+                OffColour(picture, kGreen, [&](int x, int y) { return Within(parts, x, y); });
+            beyond = OffColour(picture, kRed,
+                               [&](int x, int y) { return !Within(parts, x, y, margin); });
+            return notShown == 0 && beyond == 0;
+        },
+        3s);
+    EXPECT_EQ(notShown, 0) << "pixels of the parts within the window that it does not show";
+    EXPECT_EQ(beyond, 0) << "pixels outside the parts that changed on the window";
 }
 
 // Shows the window and waits until it shows red all over.
@@ -175,28 +204,82 @@ void PartialSwapShowsThePartsAskedForAndNothingElse(CPlatformDriver& driver)
     const std::size_t before = window.wnd.paintedPartial.size();
 
     window.wnd.colour = kGreen;
-    for (const RECT& part : kFarParts)
+    for (const ScreenBox& part : kFarParts)
         window.platform.InvalidatePart(part, false);
     ASSERT_TRUE(driver.RunUntil([&] { return window.wnd.paintedPartial.size() > before; }, 3s));
     EXPECT_TRUE(window.wnd.paintedPartial[before]) << "parts were asked for, not the whole";
+    ExpectGreenOnlyIn(driver, kFarParts);
+}
 
-    const int margin = driver.Rounding();
-    int notShown = -1;
-    int beyond = -1;
-    driver.RunUntil(
+struct EdgeCase : NamedCase {
+    ScreenBox part;
+    // Whether the part takes in the whole window: then the paint is whole.
+    bool whole = false;
+};
+
+// A part of the back buffer swapped where it meets the window's edges shows
+// what of it lies within the window and nothing else: a cut that clamps
+// instead of intersecting, lets a box wholly outside through as a line on
+// the edge, reads or writes past the window or the buffer, or drops the part
+// whole, shows here (or, past the memory of the window, under the sanitizer).
+// A marker part far from every edge goes with each case, so that the window
+// is known to show the swap before it is looked at, also where nothing else
+// may change. Both are asked for too: a paint may show no more than it was
+// asked for (Qt's backing store on Wayland has nothing of the last frame
+// outside it).
+void PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow(CPlatformDriver& driver)
+{
+    const EdgeCase cases[] = {
+        {{"HalfOutsideTheLeftEdge"}, {-20, 60, 24, 96}},
+        {{"HalfOutsideTheTopEdge"}, {150, -30, 186, 18}},
+        {{"HalfOutsideTheRightEdge"}, {kWidth - 24, 60, kWidth + 36, 96}},
+        {{"HalfOutsideTheBottomEdge"}, {150, kHeight - 18, 186, kHeight + 30}},
+        {{"PastTheBottomRightCorner"}, {kWidth - 30, kHeight - 24, kWidth + 60, kHeight + 60}},
+        {{"BeforeTheTopLeftCorner"}, {-60, -60, 30, 24}},
+        {{"BeyondEveryEdge"}, {-6, -6, kWidth + 6, kHeight + 6}, true},
+        {{"WhollyRightOfTheWindow"}, {kWidth, 30, kWidth + 40, 90}},
+        {{"WhollyBelowTheWindow"}, {30, kHeight, 90, kHeight + 40}},
+        {{"WhollyAboveAndLeftOfTheWindow"}, {-50, -40, -10, -4}},
+        {{"EmptyOnTheRightEdge"}, {kWidth - 12, 30, kWidth - 12, 90}},
+        {{"TurnedInsideOut"}, {90, 90, 60, 60}},
+    };
+    const ScreenBox marker{96, 72, 120, 96};
+
+    CContractWindow window(driver, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowRed(driver, window));
+    CContractWnd& wnd = window.wnd;
+    // The window system's own paints of a window just shown (exposures) are
+    // whole: the cases begin once a part asked for is painted as a part.
+    ASSERT_TRUE(driver.RunUntil(
         [&] {
-            const WindowPicture picture = driver.Picture();
-            if (picture.width != kWidth || picture.height != kHeight)
-                return false;
-            notShown =
-                OffColour(picture, kGreen, [](int x, int y) { return Within(kFarParts, x, y); });
-            beyond = OffColour(picture, kRed,
-                               [margin](int x, int y) { return !Within(kFarParts, x, y, margin); });
-            return notShown == 0 && beyond == 0;
+            const std::size_t before = wnd.paintedPartial.size();
+            window.platform.InvalidatePart(marker, false);
+            driver.RunUntil([&] { return wnd.paintedPartial.size() > before; }, 1s);
+            return wnd.paintedPartial.size() > before && wnd.paintedPartial.back();
         },
-        3s);
-    EXPECT_EQ(notShown, 0) << "pixels of the parts asked for that the window does not show";
-    EXPECT_EQ(beyond, 0) << "pixels outside the parts that changed on the window";
+        5s));
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        wnd.colour = kGreen;
+        wnd.swapOnly = std::vector<ScreenBox>{c.part, marker};
+        const std::size_t before = wnd.paintedPartial.size();
+        window.platform.InvalidatePart(c.part, false);
+        window.platform.InvalidatePart(marker, false);
+        ASSERT_TRUE(driver.RunUntil([&] { return wnd.paintedPartial.size() > before; }, 3s));
+        EXPECT_EQ(wnd.paintedPartial[before], !c.whole) << "the paint was whole, or partial";
+        ExpectGreenOnlyIn(driver, *wnd.swapOnly);
+
+        wnd.colour = kRed;
+        wnd.swapOnly.reset();
+        window.platform.InvalidateRect(false);
+        ASSERT_TRUE(driver.RunUntil(
+            [&] {
+                const WindowPicture picture = driver.Picture();
+                return picture.width == kWidth && OffColour(picture, kRed) == 0;
+            },
+            3s))
+            << "the window did not turn red again";
+    }
 }
 
 void InvalidationsBeforeAPaintFoldIntoOnePaintWithOneErase(CPlatformDriver& driver)
@@ -320,6 +403,8 @@ const std::vector<PlatformPromise>& PlatformPromises()
         {{"WholeSwapCoversEveryPixelOfTheWindow"}, &WholeSwapCoversEveryPixelOfTheWindow},
         {{"PartialSwapShowsThePartsAskedForAndNothingElse"},
          &PartialSwapShowsThePartsAskedForAndNothingElse},
+        {{"PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow"},
+         &PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow},
         {{"InvalidationsBeforeAPaintFoldIntoOnePaintWithOneErase"},
          &InvalidationsBeforeAPaintFoldIntoOnePaintWithOneErase},
         {{"AResizeMakesTheNextPaintWhole"}, &AResizeMakesTheNextPaintWhole},

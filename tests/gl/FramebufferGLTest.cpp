@@ -1,11 +1,12 @@
 // The framebuffer's colour buffer read into memory laid out as a window's
-// backing store: any rectangle of it, into rows of any length at the place
-// the rectangle has in the buffer, top row first, on a real headless Mesa
-// context. Every pixel of a 4 x 3 buffer has a colour of its own and the
+// backing store: any rectangle within it, into rows of any length at the
+// place the rectangle has in the buffer, top row first, on a real headless
+// Mesa context. Every pixel of a 4 x 3 buffer has a colour of its own and the
 // memory has a margin all round, so a row read upside down, a pixel shifted
 // by a wrong row length, alignment or offset, or one written outside the asked
-// area or the buffer all show. The caller's pack state is one no read wants,
-// and it must come back as it was.
+// area all show. The caller's pack state is one no read wants, and it must
+// come back as it was. Areas reaching past the buffer are cut before they get
+// here, where a frame's parts are cut (the platform's contract checks that).
 
 #include "EglContext.h"
 #include "Framebuffer.h"
@@ -86,7 +87,7 @@ TEST_P(FramebufferGLTest, ReadsTheRectangleInPlaceTopRowFirstAndNothingElse)
     auto* origin = reinterpret_cast<unsigned char*>(
         &memory[std::size_t(kMargin + c.top) * std::size_t(rowPixels) +
                 std::size_t(kMargin + c.x)]);
-    framebuffer.Read(origin, rowPixels * 4, c.x, c.top, c.width, c.height);
+    framebuffer.Read(origin, rowPixels * 4, ScreenBox{c.x, c.top, c.x + c.width, c.top + c.height});
 
     GLint rowLength = 0;
     GLint alignment = 0;
@@ -102,8 +103,7 @@ TEST_P(FramebufferGLTest, ReadsTheRectangleInPlaceTopRowFirstAndNothingElse)
             const int x = column - kMargin;
             const int y = row - kMargin;
             const bool inArea = x >= c.x && x < c.x + c.width && y >= c.top && y < c.top + c.height;
-            const bool inBuffer = x >= 0 && x < kWidth && y >= 0 && y < kHeight;
-            const std::uint32_t want = inArea && inBuffer ? Expected(x, y) : kUntouched;
+            const std::uint32_t want = inArea ? Expected(x, y) : kUntouched;
             EXPECT_EQ(memory[std::size_t(row) * std::size_t(rowPixels) + std::size_t(column)], want)
                 << "at (" << x << ", " << y << ")";
         }
@@ -119,10 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FramebufferGLTest,
                                            ReadCase{{"InnerPart"}, 1, 1, 2, 2, 0},
                                            ReadCase{{"BottomRow"}, 1, 2, 3, 1, 3},
                                            ReadCase{{"OddRowCount"}, 2, 0, 2, 3, 0},
-                                           ReadCase{{"PastTheCorner"}, 2, 1, 6, 5, 2},
-                                           ReadCase{{"BeforeTheCorner"}, -2, -1, 4, 3, 0},
-                                           ReadCase{{"EmptyArea"}, 1, 1, 0, 2, 0},
-                                           ReadCase{{"OutsideTheBuffer"}, kWidth, 0, 2, 2, 0}),
+                                           ReadCase{{"TheBottomRightCorner"}, 2, 1, 2, 2, 2},
+                                           ReadCase{{"EmptyArea"}, 1, 1, 0, 2, 0}),
                          CaseName());
 
 // A buffer made at its size with alpha, as the headless frames use, keeps

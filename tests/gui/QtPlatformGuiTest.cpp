@@ -334,14 +334,14 @@ TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartsAskedFor)
     ASSERT_TRUE(platform.SetPixelFormat(hDC, format, &request));
     const HGLRC hRC = platform.CreateContext(hDC);
     ASSERT_NE(hRC, nullptr);
-    const std::vector<RECT> parts{{30, 20, 90, 60}, {200, 110, 260, 150}};
+    const std::vector<ScreenBox> parts{{30, 20, 90, 60}, {200, 110, 260, 150}};
     bool green = false;
-    std::vector<std::optional<std::vector<RECT>>> painted;
+    std::vector<std::optional<std::vector<ScreenBox>>> painted;
     wnd.onPaint = [&] {
         ASSERT_TRUE(platform.MakeCurrent(hDC, hRC));
-        std::vector<RECT> rects;
+        std::vector<ScreenBox> rects;
         const bool partial = platform.GetPaintRegion(hDC, &rects);
-        painted.push_back(partial ? std::optional<std::vector<RECT>>(rects) : std::nullopt);
+        painted.push_back(partial ? std::optional<std::vector<ScreenBox>>(rects) : std::nullopt);
         glClearColor(green ? 0.0f : 1.0f, green ? 1.0f : 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         if (partial)
@@ -357,25 +357,25 @@ TEST_F(QtPlatformGuiTest, PartialSwapShowsOnlyThePartsAskedFor)
 
     painted.clear();
     green = true;
-    for (const RECT& part : parts)
+    for (const ScreenBox& part : parts)
         platform.InvalidatePart(part, false);
     ASSERT_TRUE(WaitUntil([&] { return !painted.empty(); }, 3s));
     ASSERT_TRUE(painted.front().has_value()) << "parts were asked for";
-    const std::vector<RECT> got = *painted.front();
-    auto within = [](const std::vector<RECT>& rects, int x, int y) {
-        return std::any_of(rects.begin(), rects.end(), [x, y](const RECT& r) {
+    const std::vector<ScreenBox> got = *painted.front();
+    auto within = [](const std::vector<ScreenBox>& rects, int x, int y) {
+        return std::any_of(rects.begin(), rects.end(), [x, y](const ScreenBox& r) {
             return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
         });
     };
-    for (const RECT& part : parts) {
+    for (const ScreenBox& part : parts) {
         EXPECT_TRUE(within(got, part.left, part.top) &&
                     within(got, part.right - 1, part.bottom - 1))
             << "a part the paint need not redraw";
     }
-    std::vector<RECT> grown;
-    for (const RECT& part : parts)
-        grown.push_back(RECT{part.left - 2, part.top - 2, part.right + 2, part.bottom + 2});
-    for (const RECT& rect : got) {
+    std::vector<ScreenBox> grown;
+    for (const ScreenBox& part : parts)
+        grown.push_back(ScreenBox{part.left - 2, part.top - 2, part.right + 2, part.bottom + 2});
+    for (const ScreenBox& rect : got) {
         EXPECT_TRUE(within(grown, rect.left, rect.top) &&
                     within(grown, rect.right - 1, rect.bottom - 1))
             << "paint rect " << rect.left << "," << rect.top << " " << rect.right << ","

@@ -334,6 +334,35 @@ TEST(ScreensaverOtherVisualTest, CoversAWindowOfA16BitVisualWithoutSharedMemory)
     XCloseDisplay(own);
 }
 
+// The X server going away under a running screensaver: one line saying so
+// and status 1, not a crash or a hang.
+TEST(ScreensaverLostServerTest, EndsWithOneLineAndStatusOne)
+{
+    std::string error;
+    std::unique_ptr<XvfbServer> server = XvfbServer::Start(&error, "320x240x24", {});
+    ASSERT_NE(server, nullptr) << error;
+    const std::unique_ptr<ChildProcess> program = ChildProcess::Start(
+        {ZENTHAR_EXECUTABLE, "--root"}, {{"DISPLAY", server->Display()},
+                                         {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                         {"XSCREENSAVER_WINDOW", std::nullopt},
+                                         {"TRACE", std::nullopt},
+                                         {"QT_LOGGING_RULES", "zenthar.view.debug=true"}});
+    ASSERT_NE(program, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (program->Stderr().find("OnPaint") == std::string::npos && program->Running() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_NE(program->Stderr().find("OnPaint"), std::string::npos) << program->Stderr();
+
+    server.reset();
+
+    EXPECT_EQ(program->Wait(10s), 1);
+    const std::string err = program->Stderr();
+    const std::string line = "zenthar: lost the connection to the X server\n";
+    ASSERT_GE(err.size(), line.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - line.size()), line) << err;
+}
+
 class ScreensaverStopTest : public ScreensaverGuiTest,
                             public ::testing::WithParamInterface<StopCase> {};
 
@@ -562,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--root", "--fps"},
                      {{"FONTCONFIG_FILE", ZENTHAR_TEST_NO_FONTS_CONF}},
                      1,
-                     "zenthar: --fps needs a monospace font, and fontconfig finds none\n"},
+                     "zenthar: --fps needs a monospaced font, and none is installed\n"},
         BadInputCase{{"DisplayUnreachable"},
                      {"--root"},
                      {{"DISPLAY", ":9999"}},

@@ -12,17 +12,17 @@
 namespace {
 
 struct RectsCase : NamedCase {
-    std::vector<RECT> rects;
-    std::vector<RECT> disjoint;
+    std::vector<ScreenBox> rects;
+    std::vector<ScreenBox> disjoint;
 };
 
 constexpr int kGrid = 40;
 
 // How often each pixel of a kGrid x kGrid window is in one of rects.
-std::vector<int> Coverage(const std::vector<RECT>& rects)
+std::vector<int> Coverage(const std::vector<ScreenBox>& rects)
 {
     std::vector<int> count(kGrid * kGrid, 0);
-    for (const RECT& rect : rects) {
+    for (const ScreenBox& rect : rects) {
         for (int y = rect.top; y < rect.bottom; ++y) {
             for (int x = rect.left; x < rect.right; ++x)
                 ++count[y * kGrid + x];
@@ -36,7 +36,7 @@ class DisjointRectsTest : public ::testing::TestWithParam<RectsCase> {};
 TEST_P(DisjointRectsTest, CoverEveryPixelAskedForOnce)
 {
     const RectsCase& c = GetParam();
-    const std::vector<RECT> disjoint = DisjointRects(c.rects);
+    const std::vector<ScreenBox> disjoint = DisjointRects(c.rects);
 
     std::vector<int> asked = Coverage(c.rects);
     for (int& count : asked)

@@ -81,7 +81,7 @@ protected:
     {
         std::string fault;
         std::unique_ptr<CTextRaster> raster =
-            CTextRaster::OpenBoldMonospace(CFrameRateText::kPixels, &fault);
+            CTextRaster::OpenMonospace(kFrameRateCharacters, CFrameRateText::kPixels, &fault);
         EXPECT_NE(raster, nullptr) << fault;
         if (!raster)
             return nullptr;
@@ -128,12 +128,12 @@ protected:
             run.boxes.push_back(frameRate != nullptr ? frameRate->Box(window) : ScreenBox());
             context->MakeCurrent();
             const Picture buffer = Window(context->ReadPixels());
-            std::vector<RECT> shown;
+            std::vector<ScreenBox> shown;
             if (platform.CallCount("SwapBuffers") > wholeSwaps)
-                shown.push_back(RECT{0, 0, kWidth, kHeight});
+                shown.push_back(ScreenBox{0, 0, kWidth, kHeight});
             else if (platform.CallCount("SwapBuffersPart") > partSwaps)
                 shown = platform.lastSwappedParts;
-            for (const RECT& rect : shown) {
+            for (const ScreenBox& rect : shown) {
                 const int left = std::max(rect.left, 0);
                 const int right = std::min(rect.right, kWidth);
                 for (int y = std::max(rect.top, 0);

@@ -87,23 +87,23 @@ protected:
             view.OnPaint();
             context->MakeCurrent();
             const std::vector<std::uint8_t> buffer = context->ReadPixels();
-            std::vector<RECT> shown;
+            std::vector<ScreenBox> shown;
             if (platform.CallCount("SwapBuffers") > wholeSwaps)
-                shown.push_back(RECT{0, 0, width, height});
+                shown.push_back(ScreenBox{0, 0, width, height});
             else if (platform.CallCount("SwapBuffersPart") > partSwaps)
                 shown = platform.lastSwappedParts;
             // A part inside another is read and sent twice for nothing.
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 for (std::size_t j = 0; j < shown.size(); ++j) {
-                    const RECT& in = shown[i];
-                    const RECT& out = shown[j];
+                    const ScreenBox& in = shown[i];
+                    const ScreenBox& out = shown[j];
                     if (i != j && in.left >= out.left && in.top >= out.top &&
                         in.right <= out.right && in.bottom <= out.bottom)
                         ++*repeatedParts;
                 }
             }
             // Window rows count from the top, the buffer's from the bottom.
-            for (const RECT& rect : shown) {
+            for (const ScreenBox& rect : shown) {
                 for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, height); ++y) {
                     const int left = std::max(rect.left, 0);
                     const int right = std::min(rect.right, width);

@@ -20,6 +20,15 @@ TEST(FatalAssertDeathTest, WritesFileAndLineThenExitsWithOne)
                     std::to_string(line) + "\n$");
 }
 
+// The fix is for whoever reads the check; the line on stderr is as ever.
+TEST(FatalAssertDeathTest, CheckWithAFixWritesTheSameLine)
+{
+    const int line = __LINE__ + 1;
+    EXPECT_EXIT(ZEN_ASSERT(1 + 1 == 3, "count again"), ::testing::ExitedWithCode(1),
+                "^Assertion failed in File " + std::string(__FILE__) + " Line " +
+                    std::to_string(line) + "\n$");
+}
+
 TEST(FatalAssertDeathTest, PassingCheckDoesNothing)
 {
     EXPECT_EXIT(

@@ -25,8 +25,6 @@ public:
     int Width() const { return context.Width(); }
     int Height() const { return context.Height(); }
 
-    const CGLDemoScene& Scene() const { return scene; }
-
 private:
     OffscreenContext& context;
     CGLDemoScene scene;

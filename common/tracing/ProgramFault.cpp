@@ -1,4 +1,4 @@
-#include "ProgramFault.h"
+#include "tracing/ProgramFault.h"
 
 #include <iostream>
 #include <ostream>
