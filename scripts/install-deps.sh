@@ -19,8 +19,9 @@ packages="
 "
 # Without what they recommend: for kwin-wayland that is much of a desktop,
 # hundreds of packages, and the tests need only the compositor; for
-# mate-screensaver a power manager the tests do without.
-lean_packages="kwin-wayland mate-screensaver"
+# mate-screensaver a power manager the tests do without; for phoc a phone's
+# shell.
+lean_packages="kwin-wayland mate-screensaver phoc"
 
 # Those of the packages given that are not installed, each after a space.
 not_installed() {

@@ -53,6 +53,9 @@ public:
     // Both null unless the compositor has both.
     wp_fractional_scale_manager_v1* FractionalScales() const;
     wp_viewporter* Viewporter() const;
+    // Whether the compositor offers a seat, which only a host that watches
+    // input binds.
+    bool HasSeat() const { return !seats.empty(); }
     // The outputs known so far, ready or not.
     const std::vector<std::unique_ptr<CWaylandOutput>>& Outputs() const { return outputs; }
 

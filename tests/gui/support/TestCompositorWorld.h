@@ -160,6 +160,7 @@ private:
     wl_global* shmGlobal = nullptr;
     wl_global* xdgOutputGlobal = nullptr;
     wl_global* layerShellGlobal = nullptr;
+    wl_global* seatGlobal = nullptr;
     wl_event_source* frameTimer = nullptr;
     bool frameTimerArmed = false;
     std::vector<wl_resource*> dueFrames;
@@ -197,6 +198,7 @@ wl_global* CreateShmGlobal(World* world);
 wl_global* CreateOutputGlobal(World* world, Output* output);
 wl_global* CreateXdgOutputGlobal(World* world);
 wl_global* CreateLayerShellGlobal(World* world);
+wl_global* CreateSeatGlobal(World* world);
 
 // The layer surface's part of a commit of its wl_surface, before the
 // surface's state is applied: false when that was a protocol error.
