@@ -129,6 +129,29 @@ unknown=$(xpath '//*[not(self::screensaver or self::command or self::number or s
     self::_description)]')
 [ -z "$unknown" ] || fail "$hack_xml: elements xscreensaver does not read: $unknown"
 
+echo "== the Plasma wallpaper"
+# Where Plasma 5 finds it: the package under the data folder, named by its
+# id, and the QML module it imports in Qt 5's QML folder under the prefix.
+wallpaper="$share/plasma/wallpapers/io.github.zenthar.wallpaper"
+qt5_qml=$(qmake -qt=qt5 -query QT_INSTALL_QML)
+module="$prefix${qt5_qml#/usr}/io/github/zenthar/plasma"
+for file in "$wallpaper/metadata.json" "$wallpaper/contents/ui/main.qml" \
+    "$wallpaper/contents/ui/config.qml" "$wallpaper/contents/config/main.xml" \
+    "$module/qmldir" "$module/libzentharplasmaplugin.so"; do
+    [ -f "$file" ] || fail "not installed: $file"
+done
+grep -q '"KPackageStructure": "Plasma/Wallpaper"' "$wallpaper/metadata.json" ||
+    fail "$wallpaper/metadata.json is not a wallpaper's"
+quiet xmllint --noout "$wallpaper/contents/config/main.xml"
+# Plasma's own package tool reads its metadata and lists it, by its id, among
+# the wallpapers.
+XDG_DATA_DIRS="$share" kpackagetool5 --global --type Plasma/Wallpaper --list 2>/dev/null |
+    grep -qx io.github.zenthar.wallpaper || fail "kpackagetool5 does not list the wallpaper"
+# plasmashell is a Qt 5 program: a Qt 6 library in the module would be two
+# Qt versions in one process.
+! readelf -d "$module/libzentharplasmaplugin.so" | grep -q 'libQt6' ||
+    fail "the QML module links Qt 6: $(readelf -d "$module/libzentharplasmaplugin.so" | grep libQt6)"
+
 echo "== installed programs"
 version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [ -n "$version" ] || fail "no release in $metainfo"

@@ -97,8 +97,8 @@ protected:
     virtual void RequestPaint(const ScreenBox* part) = 0;
     // Whether a paint is under way: only then may a frame be presented.
     virtual bool Painting() const = 0;
-    // What the paint under way must cover, added to *parts (possibly beyond
-    // the window); false when that is the whole window.
+    // What the paint under way must cover, in *parts (which may reach
+    // beyond the window); false when that is the whole window.
     virtual bool PaintParts(std::vector<ScreenBox>* parts) const = 0;
     // Puts the back buffer on the window: shown, the part of the window the
     // buffer has pixels for, whole when parts is null, else only parts

@@ -1,7 +1,7 @@
 #include "X11Platform.h"
 
+#include "HostTimers.h"
 #include "ResourceScale.h"
-#include "X11Host.h"
 
 // Xlib's macros last: the window code's headers must not see them.
 #include "X11Errors.h"
@@ -20,7 +20,10 @@ std::string WindowName(Window window)
 
 } // namespace
 
-CX11Platform::CX11Platform(CX11Host& host, unsigned long window) : host(host), window(window) {}
+CX11Platform::CX11Platform(Display* display, CHostTimers& timers, unsigned long window)
+    : display(display), timers(timers), window(window)
+{
+}
 
 CX11Platform::~CX11Platform()
 {
@@ -31,7 +34,6 @@ CX11Platform::~CX11Platform()
 
 std::string CX11Platform::Attach()
 {
-    Display* display = host.Display();
     XWindowAttributes attributes;
     {
         CX11ErrorTrap trap(display);
@@ -103,13 +105,13 @@ bool CX11Platform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 void CX11Platform::CloseWindow()
 {
     // The window is not ours to destroy: the view lets go of it.
-    host.StopTimers();
+    timers.Stop(this);
     ForgetPaints();
 }
 
 bool CX11Platform::StartTimer(std::uintptr_t id, unsigned period)
 {
-    host.StartTimer(id, period, [this, id] { WindowTimer(id); });
+    timers.Start(this, id, period, [this, id] { WindowTimer(id); });
     return true;
 }
 

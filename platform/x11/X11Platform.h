@@ -5,18 +5,19 @@
 #include <memory>
 #include <string>
 
-class CX11Host;
+class CHostTimers;
 class CX11Presenter;
+struct _XDisplay;
 union _XEvent;
 
 // CPlatform on plain Xlib, for screensaver mode: the view's window is a
 // window some other client made (the screensaver daemon's, a settings
 // dialog's preview pane, the root window), which we draw into but never
 // create, move or destroy. Finished frames go on it through CX11Presenter;
-// the host's loop delivers its events, timer ticks and paints.
+// the host's loop delivers its events, timer ticks (from timers) and paints.
 class CX11Platform : public CQueuedPaintPlatform {
 public:
-    CX11Platform(CX11Host& host, unsigned long window);
+    CX11Platform(_XDisplay* display, CHostTimers& timers, unsigned long window);
     ~CX11Platform() override;
 
     // Reads the window's size and visual and asks for its structure and
@@ -44,7 +45,8 @@ protected:
 private:
     void Resized(int newWidth, int newHeight);
 
-    CX11Host& host;
+    _XDisplay* display;
+    CHostTimers& timers;
     unsigned long window;
     int width = 0;
     int height = 0;
