@@ -43,7 +43,8 @@ desktop="$share/applications/$app_id.desktop"
 metainfo="$share/metainfo/$app_id.metainfo.xml"
 hack_xml="$share/xscreensaver/config/zenthar.xml"
 hack="$prefix/libexec/xscreensaver/zenthar"
-for file in "$prefix/bin/zenthar" "$prefix/bin/zenthar-frames" "$desktop" "$metainfo" \
+mate_theme="$share/applications/screensavers/zenthar.desktop"
+for file in "$prefix/bin/zenthar" "$prefix/bin/zenthar-frames" "$desktop" "$metainfo" "$mate_theme" \
     "$share/man/man1/zenthar.1.gz" "$share/man/man1/zenthar-frames.1.gz" \
     "$share/doc/zenthar/copyright" "$share/doc/zenthar/changelog.gz" "$hack_xml" \
     "$share/icons/hicolor/scalable/apps/$app_id.svg"; do
@@ -72,6 +73,11 @@ man_lint() {
 
 echo "== validators"
 quiet desktop-file-validate "$desktop"
+# Screensaver is the category MATE's screensaver lists, and no main one of
+# a menu's: the hint that says so is the form the packaged hacks have too.
+# The daemon runs only commands from the hack folders it knows.
+quiet desktop-file-validate --no-hints "$mate_theme"
+grep -qx "Exec=$hack --root" "$mate_theme" || fail "$mate_theme does not run $hack --root"
 # --strict fails on anything above a pedantic hint; the tree check also
 # looks for the desktop entry and icon the metainfo names.
 appstreamcli validate --no-net --strict "$metainfo" >"$work/appstream.log" 2>&1 ||

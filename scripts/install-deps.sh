@@ -9,9 +9,10 @@ packages="
   qt6-base-dev libx11-dev libxext-dev libxfixes-dev libfontconfig-dev libfreetype-dev
   libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
+  xvfb xserver-xephyr xdotool fonts-dejavu-core fonts-noto-mono xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
   libwayland-dev wayland-protocols sway grim wtype
+  dbus libglib2.0-bin dconf-gsettings-backend
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   libxml2-utils lintian file
   clang libclang-rt-14-dev clang-format
@@ -20,8 +21,9 @@ packages="
 # much of a desktop, hundreds of packages. The tests need the compositor, and
 # for the Plasma wallpaper plasmashell with its desktop shell, the activity
 # manager it waits for, qdbus to script it and spectacle to photograph it;
-# the wallpaper's QML module builds on Qt 5 Quick.
-lean_packages="kwin-wayland
+# the wallpaper's QML module builds on Qt 5 Quick. mate-screensaver would
+# bring a power manager the tests do without.
+lean_packages="kwin-wayland mate-screensaver
   plasma-workspace plasma-desktop kactivitymanagerd kde-spectacle qdbus-qt5 qtchooser qtwayland5
   qtdeclarative5-dev"
 

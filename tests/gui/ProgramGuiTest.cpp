@@ -502,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "no usable OpenGL context"},
         StartupFault{"NoFontForFps",
                      {{"FONTCONFIG_FILE", ZENTHAR_TEST_NO_FONTS_CONF}},
-                     "--fps needs a monospace font, and fontconfig finds none",
+                     "--fps needs a monospaced font, and none is installed",
                      {"--fps"}}),
     CaseName());
 

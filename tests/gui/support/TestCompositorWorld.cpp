@@ -251,6 +251,38 @@ void World::OnFirstConfigure(const std::string& name, std::optional<OutputRemova
     onConfigure.emplace_back(name, how);
 }
 
+bool World::ResizeOutput(const std::string& name, int width, int height)
+{
+    Output* output = Present(name);
+    if (output == nullptr)
+        return false;
+    output->record.width = width;
+    output->record.height = height;
+    for (wl_resource* resource : output->resources) {
+        wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, width,
+                            height, 60000);
+        if (wl_resource_get_version(resource) >= WL_OUTPUT_DONE_SINCE_VERSION)
+            wl_output_send_done(resource);
+    }
+    for (LayerSurface* layer : layers) {
+        if (layer->output == output && layer->configureSent && !layer->closed)
+            ConfigureLayer(layer);
+    }
+    return true;
+}
+
+CommittedPicture World::Picture(const std::string& name)
+{
+    const Output* output = Present(name);
+    CommittedPicture picture;
+    for (const LayerSurface* layer : layers) {
+        if (output != nullptr && layer->output == output && !layer->closed &&
+            layer->surface != nullptr)
+            picture = layer->surface->picture;
+    }
+    return picture;
+}
+
 void World::Configured(LayerSurface* layer)
 {
     const auto due = std::find_if(onConfigure.begin(), onConfigure.end(), [&](const auto& entry) {
