@@ -50,7 +50,7 @@ CGLList::~CGLList()
 
 void CGLList::BeginList()
 {
-    ZEN_ASSERT(listState == Empty);
+    ZEN_ASSERT(listState == Empty, "a list is compiled once: make a new CGLList for new quads");
     listState = Compiling;
     listName = nextListName++;
     glNewList(listName, GL_COMPILE);
@@ -58,7 +58,7 @@ void CGLList::BeginList()
 
 void CGLList::EndList()
 {
-    ZEN_ASSERT(listState != Compiled);
+    ZEN_ASSERT(listState != Compiled, "EndList once, after the BeginList and the quads");
     listState = Compiled;
     glEndList();
 }
@@ -77,7 +77,7 @@ void CGLList::AddQuad(const CGLVector& p0, const CGLVector& p1, const CGLVector&
     if (trace.Indent())
         trace << "P3: " << p3 << std::endl;
 
-    ZEN_ASSERT(listState == Compiling);
+    ZEN_ASSERT(listState == Compiling, "add quads between BeginList and EndList");
 
     const CGLVector spawn1 = p2 - p1;
     const CGLVector spawn2 = p0 - p1;
@@ -118,13 +118,13 @@ void EmitQuad(const CGLVector& normal, const CGLVector& p0, const CGLVector& p1,
 
 void CGLList::CallList()
 {
-    ZEN_ASSERT(listState == Compiled);
+    ZEN_ASSERT(listState == Compiled, "EndList before the list is called");
     glCallList(listName);
 }
 
 void CGLList::Draw()
 {
-    ZEN_ASSERT(listState == Compiled);
+    ZEN_ASSERT(listState == Compiled, "EndList before the list is drawn");
     if (motionControl != nullptr)
         motionControl->Apply();
     CallList();

@@ -45,7 +45,7 @@ void CGLMotionControl::AddRef()
 
 void CGLMotionControl::Release()
 {
-    ZEN_ASSERT(refCount > 0);
+    ZEN_ASSERT(refCount > 0, "one Release for each AddRef, never more");
     --refCount;
     if (refCount > 0)
         return;

@@ -45,7 +45,7 @@ void CGLOrbMotion::Reverse()
 
 void CGLOrbMotion::GetMatrix(double* matrix)
 {
-    ZEN_ASSERT(matrix != nullptr);
+    ZEN_ASSERT(matrix != nullptr, "pass room for the 16 values of the matrix");
     const AnglePair& angles = params.angles;
     glLoadIdentity();
     glRotated(angles.y, 0, 1, 0);

@@ -18,7 +18,7 @@ CSceneStatics::Scope::Scope(CSceneStatics* statics) : statics(statics)
 {
     if (statics == nullptr)
         return;
-    ZEN_ASSERT(!statics->inForce);
+    ZEN_ASSERT(!statics->inForce, "one scope at a time for a scene's statics: open none within");
     statics->Exchange();
 }
 

@@ -1,6 +1,7 @@
 #include "WaylandPlatform.h"
 
-#include "WaylandHost.h"
+#include "HostTimers.h"
+#include "WaylandGlobals.h"
 #include "WaylandOutput.h"
 #include "WaylandPresenter.h"
 #include "WaylandTrace.h"
@@ -58,16 +59,14 @@ std::string ScaleText(std::uint32_t scale120)
 
 } // namespace
 
-CWaylandPlatform::CWaylandPlatform(CWaylandHost& host, const CWaylandOutput& output,
-                                   WaylandLayer layer)
-    : host(host), output(output), stacking(layer)
+CWaylandPlatform::CWaylandPlatform(const CWaylandGlobals& globals, CHostTimers& timers,
+                                   const CWaylandOutput& output, WaylandLayer layer)
+    : globals(globals), timers(timers), output(output), stacking(layer)
 {
-    host.Join(this);
 }
 
 CWaylandPlatform::~CWaylandPlatform()
 {
-    host.Leave(this);
     DestroyWindowHandle();
     if (frame != nullptr)
         wl_callback_destroy(frame);
@@ -80,21 +79,21 @@ CWaylandPlatform::~CWaylandPlatform()
         zwlr_layer_surface_v1_destroy(layer);
     if (surface != nullptr)
         wl_surface_destroy(surface);
-    wl_display_flush(host.Display());
+    wl_display_flush(globals.Display());
 }
 
 std::string CWaylandPlatform::Attach()
 {
     scale120 = static_cast<std::uint32_t>(output.Scale()) * 120;
-    surface = wl_compositor_create_surface(host.Compositor());
-    presenter = std::make_unique<CWaylandPresenter>(host.Shm(), surface);
-    if (host.FractionalScales() != nullptr) {
-        fractionalScale =
-            wp_fractional_scale_manager_v1_get_fractional_scale(host.FractionalScales(), surface);
+    surface = wl_compositor_create_surface(globals.Compositor());
+    presenter = std::make_unique<CWaylandPresenter>(globals.Shm(), surface);
+    if (globals.FractionalScales() != nullptr) {
+        fractionalScale = wp_fractional_scale_manager_v1_get_fractional_scale(
+            globals.FractionalScales(), surface);
         wp_fractional_scale_v1_add_listener(fractionalScale, &kFractionalListener, this);
-        viewport = wp_viewporter_get_viewport(host.Viewporter(), surface);
+        viewport = wp_viewporter_get_viewport(globals.Viewporter(), surface);
     }
-    layer = zwlr_layer_shell_v1_get_layer_surface(host.LayerShell(), surface, output.Handle(),
+    layer = zwlr_layer_shell_v1_get_layer_surface(globals.LayerShell(), surface, output.Handle(),
                                                   stacking == WaylandLayer::Overlay
                                                       ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
                                                       : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
@@ -111,11 +110,20 @@ std::string CWaylandPlatform::Attach()
         layer, stacking == WaylandLayer::Overlay
                    ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
                    : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    // The background takes no pointer or touch input: where the compositor
+    // stacks it above a desktop's own window, clicks, scrolls and drops go
+    // through to that. The overlay keeps the whole surface, whose first
+    // touch ends it.
+    if (stacking == WaylandLayer::Background) {
+        wl_region* none = wl_compositor_create_region(globals.Compositor());
+        wl_surface_set_input_region(surface, none);
+        wl_region_destroy(none);
+    }
     // The first commit, with no buffer, asks for the first configure.
     wl_surface_commit(surface);
     for (int i = 0; i < kConfigureRoundtrips && !configured && !closed; ++i) {
-        if (!host.Roundtrip())
-            return "the Wayland connection failed: " + host.ConnectionError();
+        if (!globals.Roundtrip())
+            return "the Wayland connection failed: " + globals.ConnectionError();
     }
     if (closed)
         return std::string("the compositor closed the ") + LayerName(stacking) + " surface on " +
@@ -156,8 +164,12 @@ void CWaylandPlatform::Resize()
     height = newHeight;
     WaylandTrace().Line(output.Name() + ": configured " + std::to_string(width) + "x" +
                         std::to_string(height) + " at scale " + ScaleText(scale120));
-    if (!first)
-        WindowResized();
+    if (first)
+        return;
+    WindowResized();
+    // Nothing is on the surface at its new size until a buffer of that size
+    // comes, and no compositor exposes it as an X server would.
+    InvalidateRect(false);
 }
 
 void CWaylandPlatform::PreferredScale(std::uint32_t newScale120)
@@ -207,7 +219,7 @@ bool CWaylandPlatform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 void CWaylandPlatform::CloseWindow()
 {
     // The surface goes with the platform: the view only lets go of it.
-    host.StopTimers(this);
+    timers.Stop(this);
     ForgetPaints();
 }
 
@@ -216,7 +228,7 @@ bool CWaylandPlatform::StartTimer(std::uintptr_t id, unsigned period)
     // A tick while the compositor has not shown the last frame is dropped:
     // the scene steps once per frame, and frames it cannot show would only
     // pile up.
-    host.StartTimer(this, id, period, [this, id] {
+    timers.Start(this, id, period, [this, id] {
         if (frame == nullptr)
             WindowTimer(id);
     });

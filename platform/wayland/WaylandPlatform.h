@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-class CWaylandHost;
+class CHostTimers;
+class CWaylandGlobals;
 class CWaylandOutput;
 class CWaylandPresenter;
 struct wl_callback;
@@ -30,10 +31,12 @@ enum class WaylandLayer {
 // the compositor has one, else the output's integer scale. Finished frames
 // go through CWaylandPresenter, and a new one only once the compositor has
 // shown the last (the frame callback), so an output that is off or covered
-// costs nothing. Joins the host's loop for its lifetime.
+// costs nothing. The host's loop delivers its events, timer ticks (from
+// timers) and paints.
 class CWaylandPlatform : public CQueuedPaintPlatform {
 public:
-    CWaylandPlatform(CWaylandHost& host, const CWaylandOutput& output, WaylandLayer layer);
+    CWaylandPlatform(const CWaylandGlobals& globals, CHostTimers& timers,
+                     const CWaylandOutput& output, WaylandLayer layer);
     ~CWaylandPlatform() override;
 
     const CWaylandOutput& Output() const { return output; }
@@ -64,6 +67,7 @@ protected:
     PixelSize WindowSize() const override { return PixelSize{width, height}; }
     bool WindowSizeSettled() const override { return configured; }
     bool WindowShown() const override { return configured && !closed; }
+    double WindowScale() const override { return scale120 / 120.0; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
     void Present(const CFramebuffer& back, const ScreenBox& shown,
                  const std::vector<ScreenBox>* parts) override;
@@ -73,7 +77,8 @@ private:
     // resize when they changed after the first configure.
     void Resize();
 
-    CWaylandHost& host;
+    const CWaylandGlobals& globals;
+    CHostTimers& timers;
     const CWaylandOutput& output;
     const WaylandLayer stacking;
     // Device pixels per surface unit, in 120ths.

@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -27,8 +28,12 @@ CWaylandPresenter::Slot* CWaylandPresenter::FreeSlot(int width, int height)
     // still read it.
     slots.erase(std::remove_if(slots.begin(), slots.end(),
                                [&](const Slot& slot) {
-                                   return !slot.buffer->Busy() && (slot.buffer->Width() != width ||
-                                                                   slot.buffer->Height() != height);
+                                   const bool old =
+                                       !slot.buffer->Busy() && (slot.buffer->Width() != width ||
+                                                                slot.buffer->Height() != height);
+                                   if (old && slot.buffer.get() == last)
+                                       last = nullptr;
+                                   return old;
                                }),
                 slots.end());
     for (Slot& slot : slots) {
@@ -54,6 +59,14 @@ void CWaylandPresenter::Copy(const CFramebuffer& back, CShmBuffer& buffer, const
               buffer.Stride(), box);
 }
 
+void CWaylandPresenter::CopyShown(const CShmBuffer& from, CShmBuffer& buffer, const ScreenBox& box)
+{
+    for (int y = box.top; y < box.bottom; ++y)
+        std::memcpy(buffer.Pixels() + y * buffer.Stride() + std::ptrdiff_t(box.left) * 4,
+                    from.Pixels() + y * from.Stride() + std::ptrdiff_t(box.left) * 4,
+                    std::size_t(box.Width()) * 4);
+}
+
 bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
                                 const ScreenBox& shown, const std::vector<ScreenBox>* parts)
 {
@@ -62,18 +75,22 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
         missed = true;
         return false;
     }
-    if (missed)
+    // Parts need a picture of the surface to put them on.
+    if (missed || last == nullptr || last->Width() != width || last->Height() != height)
         parts = nullptr;
     missed = false;
-    if (parts == nullptr || slot->wholeStale) {
+    if (parts == nullptr) {
         Copy(back, *slot->buffer, shown);
     } else {
-        // What the other buffer showed since overlaps this frame's parts
-        // nearly whole: each pixel is read once.
-        std::vector<ScreenBox> behind = std::move(slot->stale);
-        behind.insert(behind.end(), parts->begin(), parts->end());
-        for (const ScreenBox& rect : DisjointRects(behind))
-            Copy(back, *slot->buffer, rect);
+        if (slot->buffer.get() != last) {
+            if (slot->wholeStale)
+                CopyShown(*last, *slot->buffer, ScreenBox{0, 0, width, height});
+            else
+                for (const ScreenBox& box : DisjointRects(slot->stale))
+                    CopyShown(*last, *slot->buffer, box);
+        }
+        for (const ScreenBox& part : DisjointRects(*parts))
+            Copy(back, *slot->buffer, part);
     }
     slot->stale.clear();
     slot->wholeStale = false;
@@ -91,6 +108,7 @@ bool CWaylandPresenter::Present(const CFramebuffer& back, int width, int height,
 
     wl_surface_attach(surface, slot->buffer->Handle(), 0, 0);
     slot->buffer->Attached();
+    last = slot->buffer.get();
     if (parts == nullptr) {
         wl_surface_damage_buffer(surface, 0, 0, width, height);
     } else {

@@ -13,8 +13,10 @@ struct wl_surface;
 // Puts the back buffer's picture on a surface through shared-memory buffers:
 // two, the one the compositor has released written while it shows the
 // other. A buffer written again must catch up with the parts presented
-// through the other since, not only this frame's: those are copied too, but
-// only this frame's parts are damaged.
+// through the other since, not only this frame's: those are copied from the
+// buffer presented last, which holds what the surface shows (outside the
+// parts the back buffer may hold what was never presented), and only this
+// frame's parts from the back buffer and damaged.
 class CWaylandPresenter {
 public:
     CWaylandPresenter(wl_shm* shm, wl_surface* surface);
@@ -42,10 +44,13 @@ private:
 
     Slot* FreeSlot(int width, int height);
     static void Copy(const CFramebuffer& back, CShmBuffer& buffer, const ScreenBox& box);
+    static void CopyShown(const CShmBuffer& from, CShmBuffer& buffer, const ScreenBox& box);
 
     wl_shm* shm;
     wl_surface* surface;
     std::vector<Slot> slots;
+    // The buffer presented last, while it is one of the slots'.
+    const CShmBuffer* last = nullptr;
     // A frame was dropped: the next one goes whole.
     bool missed = false;
 };

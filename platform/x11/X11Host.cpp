@@ -1,21 +1,18 @@
 #include "X11Host.h"
 
+#include "PollWaiter.h"
 #include "X11Platform.h"
 
 // Xlib's macros last: the headers above must not see them.
 #include "X11Errors.h"
 
-#include <poll.h>
+#include <memory>
 
-#include <algorithm>
-#include <cerrno>
-#include <vector>
-
-CX11Host::CX11Host() = default;
+CX11Host::CX11Host() : loop(std::make_unique<CPollWaiter>()) {}
 
 CX11Host::~CX11Host()
 {
-    timers.Clear();
+    loop.Timers().Clear();
     if (display != nullptr)
         XCloseDisplay(display);
 }
@@ -36,48 +33,53 @@ unsigned long CX11Host::Root() const
     return DefaultRootWindow(display);
 }
 
-void CX11Host::StartTimer(std::uintptr_t id, unsigned period, std::function<void()> tick)
+HostEnd CX11Host::Run(CX11Platform& platform)
 {
-    timers.Start(nullptr, id, period, std::move(tick));
-}
-
-void CX11Host::StopTimers()
-{
-    timers.Clear();
+    running = &platform;
+    const HostEnd end = loop.Run(*this);
+    running = nullptr;
+    return end;
 }
 
 std::optional<HostEnd> CX11Host::Turn(CX11Platform& platform, std::chrono::milliseconds longest)
 {
+    running = &platform;
+    const std::optional<HostEnd> end = loop.Turn(*this, longest);
+    running = nullptr;
+    return end;
+}
+
+std::optional<HostEnd> CX11Host::Dispatch()
+{
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        platform.HandleEvent(event);
+        running->HandleEvent(event);
     }
-    if (platform.WindowDestroyed())
+    if (running->WindowDestroyed())
         return HostEnd::WindowGone;
-    timers.FireDue(CHostTimers::Clock::now());
-    platform.PaintIfAsked();
-    // Presenting waits for the server's answer, which may have brought
-    // events into Xlib's queue: poll would not see those.
-    if (XPending(display) > 0)
-        return std::nullopt;
-    const int timeout = timers.PollTimeout(CHostTimers::Clock::now(), longest);
-    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {stop.Fd(), POLLIN, 0}};
-    const int ready = poll(watched, 2, timeout);
-    if (ready < 0 && errno != EINTR)
-        return HostEnd::WaitFailed;
-    if (watched[1].revents != 0)
-        return HostEnd::StopSignal;
-    if ((watched[0].revents & (POLLHUP | POLLERR)) != 0)
-        // Xlib's connection-lost handler ends the program from here.
-        XSync(display, False);
     return std::nullopt;
 }
 
-HostEnd CX11Host::Run(CX11Platform& platform)
+void CX11Host::Paint()
 {
-    for (;;) {
-        if (const std::optional<HostEnd> end = Turn(platform, CHostTimers::kForever))
-            return *end;
-    }
+    running->PaintIfAsked();
+}
+
+std::optional<HostEnd> CX11Host::PrepareWait(WaitRequest* request)
+{
+    // Presenting waits for the server's answer, which may have brought
+    // events into Xlib's queue: a wait would not see those. XPending also
+    // flushes what was written.
+    request->queued = XPending(display) > 0;
+    request->descriptor = ConnectionNumber(display);
+    return std::nullopt;
+}
+
+std::optional<HostEnd> CX11Host::FinishWait(const Readiness& ready)
+{
+    if (ready.hungUp)
+        // Xlib's connection-lost handler ends the program from here.
+        XSync(display, False);
+    return std::nullopt;
 }

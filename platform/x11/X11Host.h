@@ -1,12 +1,9 @@
 #pragma once
 
-#include "HostTimers.h"
-#include "StopSignalPipe.h"
+#include "HostLoop.h"
+#include "LoopSource.h"
 
 #include <chrono>
-#include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -15,18 +12,15 @@ class CX11Platform;
 // None) break the window code's headers.
 struct _XDisplay;
 
-// Why a host's loop ended.
-enum class HostEnd { StopSignal, WindowGone, WaitFailed };
-
 // The one owner of what a program on plain Xlib runs on: the display
-// connection, the timers, the stop signals and the loop that handles X
-// events, timer ticks and paints one at a time on this thread. The stop
-// signals are caught from construction on, so that a daemon's stop during
-// start-up ends as cleanly as any later one.
-class CX11Host {
+// connection and the host loop, which it serves as the source of X events
+// for one platform's window. The stop signals are caught from construction
+// on, so that a daemon's stop during start-up ends as cleanly as any later
+// one.
+class CX11Host : private CLoopSource {
 public:
     CX11Host();
-    ~CX11Host();
+    ~CX11Host() override;
     CX11Host(const CX11Host&) = delete;
     CX11Host& operator=(const CX11Host&) = delete;
 
@@ -35,22 +29,23 @@ public:
     bool Open(const std::string& displayName, std::string* cause);
     _XDisplay* Display() const { return display; }
     unsigned long Root() const;
-
-    // A periodic timer calling tick, replacing any of that id; a late tick
-    // is one tick, and the next keeps the period from then.
-    void StartTimer(std::uintptr_t id, unsigned period, std::function<void()> tick);
-    void StopTimers();
+    CHostTimers& Timers() { return loop.Timers(); }
 
     // Runs platform's window until a stop signal, the window's destruction
     // or a failed wait, and says which.
     HostEnd Run(CX11Platform& platform);
-    // One turn of that loop: the events that came, the timers due, a paint
-    // if one was asked for, then a wait for more of at most longest. Empty
-    // while the loop would go on.
+    // One turn of that loop, waiting at most longest; empty while the loop
+    // would go on.
     std::optional<HostEnd> Turn(CX11Platform& platform, std::chrono::milliseconds longest);
 
 private:
-    CStopSignalPipe stop;
+    std::optional<HostEnd> Dispatch() override;
+    void Paint() override;
+    std::optional<HostEnd> PrepareWait(WaitRequest* request) override;
+    std::optional<HostEnd> FinishWait(const Readiness& ready) override;
+
+    CHostLoop loop;
     _XDisplay* display = nullptr;
-    CHostTimers timers;
+    // The window whose events the loop hands on, while it runs.
+    CX11Platform* running = nullptr;
 };

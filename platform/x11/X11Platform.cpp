@@ -1,6 +1,7 @@
 #include "X11Platform.h"
 
-#include "X11Host.h"
+#include "HostTimers.h"
+#include "ResourceScale.h"
 
 // Xlib's macros last: the window code's headers must not see them.
 #include "X11Errors.h"
@@ -19,7 +20,10 @@ std::string WindowName(Window window)
 
 } // namespace
 
-CX11Platform::CX11Platform(CX11Host& host, unsigned long window) : host(host), window(window) {}
+CX11Platform::CX11Platform(Display* display, CHostTimers& timers, unsigned long window)
+    : display(display), timers(timers), window(window)
+{
+}
 
 CX11Platform::~CX11Platform()
 {
@@ -30,7 +34,6 @@ CX11Platform::~CX11Platform()
 
 std::string CX11Platform::Attach()
 {
-    Display* display = host.Display();
     XWindowAttributes attributes;
     {
         CX11ErrorTrap trap(display);
@@ -44,6 +47,7 @@ std::string CX11Platform::Attach()
         return "window " + WindowName(window) + " has no TrueColor visual";
     width = attributes.width;
     height = attributes.height;
+    scale = ResourceScale(display);
 
     // Added to what the window already selects for this connection (none):
     // other clients' selections on it are their own.
@@ -101,13 +105,13 @@ bool CX11Platform::OpenWindow(const WNDCLASSDESC&, const CREATESTRUCT&)
 void CX11Platform::CloseWindow()
 {
     // The window is not ours to destroy: the view lets go of it.
-    host.StopTimers();
+    timers.Stop(this);
     ForgetPaints();
 }
 
 bool CX11Platform::StartTimer(std::uintptr_t id, unsigned period)
 {
-    host.StartTimer(id, period, [this, id] { WindowTimer(id); });
+    timers.Start(this, id, period, [this, id] { WindowTimer(id); });
     return true;
 }
 

@@ -5,18 +5,19 @@
 #include <memory>
 #include <string>
 
-class CX11Host;
+class CHostTimers;
 class CX11Presenter;
+struct _XDisplay;
 union _XEvent;
 
 // CPlatform on plain Xlib, for screensaver mode: the view's window is a
 // window some other client made (the screensaver daemon's, a settings
 // dialog's preview pane, the root window), which we draw into but never
 // create, move or destroy. Finished frames go on it through CX11Presenter;
-// the host's loop delivers its events, timer ticks and paints.
+// the host's loop delivers its events, timer ticks (from timers) and paints.
 class CX11Platform : public CQueuedPaintPlatform {
 public:
-    CX11Platform(CX11Host& host, unsigned long window);
+    CX11Platform(_XDisplay* display, CHostTimers& timers, unsigned long window);
     ~CX11Platform() override;
 
     // Reads the window's size and visual and asks for its structure and
@@ -36,6 +37,7 @@ protected:
     void CloseWindow() override;
     PixelSize WindowSize() const override { return PixelSize{width, height}; }
     bool WindowShown() const override { return true; }
+    double WindowScale() const override { return scale; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
     void Present(const CFramebuffer& back, const ScreenBox& shown,
                  const std::vector<ScreenBox>* parts) override;
@@ -43,10 +45,12 @@ protected:
 private:
     void Resized(int newWidth, int newHeight);
 
-    CX11Host& host;
+    _XDisplay* display;
+    CHostTimers& timers;
     unsigned long window;
     int width = 0;
     int height = 0;
+    double scale = 1;
     std::unique_ptr<CX11Presenter> presenter;
     bool destroyed = false;
 };

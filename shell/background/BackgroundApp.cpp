@@ -20,17 +20,24 @@ int Fault(const std::string& cause)
     return ProgramFault(1, cause);
 }
 
-// One output's surface and the scene in it; the view goes first.
+// The scene on one output's surface, which the host keeps: the view goes
+// first, then the surface.
 struct OutputScene {
-    std::unique_ptr<CWaylandPlatform> platform;
-    std::unique_ptr<CChildView> view;
-
+    explicit OutputScene(CWaylandHost& host) : host(host) {}
     ~OutputScene()
     {
         if (view)
             view->DestroyWindow();
         view.reset();
+        if (platform != nullptr)
+            host.RemoveSurface(*platform);
     }
+    OutputScene(const OutputScene&) = delete;
+    OutputScene& operator=(const OutputScene&) = delete;
+
+    CWaylandHost& host;
+    CWaylandPlatform* platform = nullptr;
+    std::unique_ptr<CChildView> view;
 };
 
 // The outputs asked for: the one a lock screen's plug-in host names, else
@@ -43,7 +50,8 @@ std::vector<std::string> WantedOutputs(const ProgramOptions& options)
     return options.outputs;
 }
 
-// A scene on each wanted output, made as outputs come and let go as they go.
+// A scene on each wanted output, made as outputs come and let go as their
+// surfaces go.
 class CLayerScenes : public CWaylandSurfaceOwner {
 public:
     CLayerScenes(CWaylandHost& host, const ProgramOptions& options, CViewSetup& views)
@@ -61,11 +69,12 @@ public:
     // whether the compositor closed the surface while it was made.
     std::string Add(const CWaylandOutput& output, bool* closed = nullptr)
     {
-        auto scene = std::make_unique<OutputScene>();
-        scene->platform = std::make_unique<CWaylandPlatform>(
-            host, output,
-            options.target == ProgramOptions::Target::Overlay ? WaylandLayer::Overlay
-                                                              : WaylandLayer::Background);
+        auto scene = std::make_unique<OutputScene>(host);
+        scene->platform = host.AddSurface(output, options.target == ProgramOptions::Target::Overlay
+                                                      ? WaylandLayer::Overlay
+                                                      : WaylandLayer::Background);
+        if (scene->platform == nullptr)
+            return "the output " + output.Name() + " has a surface already";
         const std::string unusable = scene->platform->Attach();
         if (closed != nullptr)
             *closed = scene->platform->Closed();
@@ -91,19 +100,14 @@ public:
             WaylandTrace().Line(output.Name() + ": no scene: " + unusable);
     }
 
-    void OutputGone(const CWaylandOutput& output) override
-    {
-        Drop([&](const OutputScene& scene) { return &scene.platform->Output() == &output; });
-    }
-
-    void SurfaceClosed(CWaylandPlatform& platform) override
+    void SurfaceGoing(CWaylandPlatform& platform) override
     {
         // As the layer shell asks: a closed surface is not made again; the
         // output gets a new one only if it comes anew.
-        Drop([&](const OutputScene& scene) { return scene.platform.get() == &platform; });
+        Drop([&](const OutputScene& scene) { return scene.platform == &platform; });
     }
 
-    // Scenes in the reverse of the order made, views before platforms.
+    // Scenes in the reverse of the order made.
     ~CLayerScenes() override
     {
         while (!scenes.empty())
@@ -139,7 +143,7 @@ std::string Listed(const std::vector<std::string>& names, const char* last)
 std::string NoneWanted(const CWaylandHost& host, const std::vector<std::string>& wanted)
 {
     std::vector<std::string> present;
-    for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs())
+    for (const CWaylandOutput* output : host.Outputs())
         present.push_back(output->Name());
     if (wanted.empty() || present.empty())
         return "the Wayland compositor shows no output to draw on";
@@ -154,9 +158,9 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options, CViewSetu
     // Taken first: an output withdrawn while a surface waits for its size
     // leaves the host's list (it lives on until the loop has told scenes).
     std::vector<const CWaylandOutput*> first;
-    for (const std::unique_ptr<CWaylandOutput>& output : host.Outputs()) {
+    for (const CWaylandOutput* output : host.Outputs()) {
         if (output->Ready() && scenes.Wanted(*output))
-            first.push_back(output.get());
+            first.push_back(output);
     }
     bool any = false;
     for (const CWaylandOutput* output : first) {
@@ -169,10 +173,8 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options, CViewSetu
         // Unplugged while its surface was made, as the compositor closed the
         // surface and withdrew the output: the others go on without it, as
         // they would later.
-        const bool withdrawn = std::none_of(host.Outputs().begin(), host.Outputs().end(),
-                                            [&](const std::unique_ptr<CWaylandOutput>& present) {
-                                                return present.get() == output;
-                                            });
+        const std::vector<const CWaylandOutput*> present = host.Outputs();
+        const bool withdrawn = std::find(present.begin(), present.end(), output) == present.end();
         if (!closed || !withdrawn)
             return Fault(unusable);
         WaylandTrace().Line(output->Name() + ": no scene: " + unusable);
@@ -181,12 +183,13 @@ int RunOnCompositor(CWaylandHost& host, const ProgramOptions& options, CViewSetu
         return Fault(NoneWanted(host, WantedOutputs(options)));
 
     switch (host.Run(scenes)) {
-    case WaylandEnd::StopSignal:
-    case WaylandEnd::Touched:
+    case HostEnd::StopSignal:
+    case HostEnd::Touched:
         return 0;
-    case WaylandEnd::ConnectionLost:
-        return Fault("the Wayland connection failed: " + host.ConnectionError());
-    case WaylandEnd::WaitFailed:
+    case HostEnd::ConnectionLost:
+        return Fault("the Wayland connection failed: " + host.Globals().ConnectionError());
+    case HostEnd::WindowGone:
+    case HostEnd::WaitFailed:
         break;
     }
     return Fault("waiting for the Wayland compositor failed");
@@ -203,9 +206,14 @@ std::optional<int> CBackgroundApp::Open()
     if (!host.Open(overlay ? "overlay mode" : "background mode", overlay, &cause))
         return Fault(cause);
     const std::string option = overlay ? "--overlay" : "--background";
-    if (host.LayerShell() == nullptr)
+    if (host.Globals().LayerShell() == nullptr)
         return Fault("this Wayland compositor has no layer shell (zwlr_layer_shell_v1), so " +
                      option + " cannot draw there; --fullscreen works there");
+    // The overlay ends at the first touch of a seat's devices: with no seat
+    // only a signal could end it.
+    if (overlay && !host.HasSeat())
+        return Fault("--overlay ends at the first key, button or touch, and this Wayland "
+                     "compositor has no seat (wl_seat) to give one");
     return std::nullopt;
 }
 

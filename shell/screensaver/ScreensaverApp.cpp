@@ -51,7 +51,7 @@ int CScreensaverApp::Run()
     if (!host.Open(displayName, &cause))
         return ProgramFault(1, cause);
 
-    CX11Platform platform(host, window ? *window : host.Root());
+    CX11Platform platform(host.Display(), host.Timers(), window ? *window : host.Root());
     const std::string unusable = platform.Attach();
     if (!unusable.empty())
         return ProgramFault(1, unusable);

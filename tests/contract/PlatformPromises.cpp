@@ -213,6 +213,8 @@ void PartialSwapShowsThePartsAskedForAndNothingElse(CPlatformDriver& driver)
 
 struct EdgeCase : NamedCase {
     ScreenBox part;
+    // Whether the part takes in the whole window: then the paint is whole.
+    bool whole = false;
 };
 
 // A part of the back buffer swapped where it meets the window's edges shows
@@ -234,7 +236,7 @@ void PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow(CPlatformDriver& driver)
         {{"HalfOutsideTheBottomEdge"}, {150, kHeight - 18, 186, kHeight + 30}},
         {{"PastTheBottomRightCorner"}, {kWidth - 30, kHeight - 24, kWidth + 60, kHeight + 60}},
         {{"BeforeTheTopLeftCorner"}, {-60, -60, 30, 24}},
-        {{"BeyondEveryEdge"}, {-6, -6, kWidth + 6, kHeight + 6}},
+        {{"BeyondEveryEdge"}, {-6, -6, kWidth + 6, kHeight + 6}, true},
         {{"WhollyRightOfTheWindow"}, {kWidth, 30, kWidth + 40, 90}},
         {{"WhollyBelowTheWindow"}, {30, kHeight, 90, kHeight + 40}},
         {{"WhollyAboveAndLeftOfTheWindow"}, {-50, -40, -10, -4}},
@@ -245,15 +247,26 @@ void PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow(CPlatformDriver& driver)
 
     CContractWindow window(driver, 0);
     ASSERT_NO_FATAL_FAILURE(ShowRed(driver, window));
+    CContractWnd& wnd = window.wnd;
+    // The window system's own paints of a window just shown (exposures) are
+    // whole: the cases begin once a part asked for is painted as a part.
+    ASSERT_TRUE(driver.RunUntil(
+        [&] {
+            const std::size_t before = wnd.paintedPartial.size();
+            window.platform.InvalidatePart(marker, false);
+            driver.RunUntil([&] { return wnd.paintedPartial.size() > before; }, 1s);
+            return wnd.paintedPartial.size() > before && wnd.paintedPartial.back();
+        },
+        5s));
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CContractWnd& wnd = window.wnd;
         wnd.colour = kGreen;
         wnd.swapOnly = std::vector<ScreenBox>{c.part, marker};
         const std::size_t before = wnd.paintedPartial.size();
         window.platform.InvalidatePart(c.part, false);
         window.platform.InvalidatePart(marker, false);
         ASSERT_TRUE(driver.RunUntil([&] { return wnd.paintedPartial.size() > before; }, 3s));
+        EXPECT_EQ(wnd.paintedPartial[before], !c.whole) << "the paint was whole, or partial";
         ExpectGreenOnlyIn(driver, *wnd.swapOnly);
 
         wnd.colour = kRed;

@@ -2,6 +2,7 @@
 // window another client made, on a private Xvfb, with the host's loop
 // turned by the test.
 
+#include "HostTurns.h"
 #include "PlatformPromises.h"
 #include "X11Host.h"
 #include "X11Platform.h"
@@ -17,8 +18,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class CX11Driver : public CPlatformDriver {
 public:
@@ -44,7 +43,8 @@ public:
                                              8, 8, 0, black, black);
         XMapWindow(driver->owner, driver->window);
         XSync(driver->owner, False);
-        driver->platform = std::make_unique<CX11Platform>(driver->host, driver->window);
+        driver->platform = std::make_unique<CX11Platform>(driver->host.Display(),
+                                                          driver->host.Timers(), driver->window);
         *error = driver->platform->Attach();
         if (!error->empty())
             return nullptr;
@@ -71,19 +71,9 @@ public:
 
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) override
     {
-        const Clock::time_point end = Clock::now() + timeout;
-        while (!done()) {
-            const Clock::time_point now = Clock::now();
-            if (now >= end)
-                return false;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-            if (const std::optional<HostEnd> ended =
-                    host.Turn(*platform, std::min(left, std::chrono::milliseconds(10)))) {
-                ADD_FAILURE() << "the host's loop ended";
-                return false;
-            }
-        }
-        return true;
+        return TurnHostUntil(done, timeout, [&](std::chrono::milliseconds most) {
+            return host.Turn(*platform, most);
+        });
     }
 
     void Resize(int width, int height) override

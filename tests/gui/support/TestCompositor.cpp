@@ -178,6 +178,20 @@ int TestCompositor::CloseSurfaces(const std::string& name)
     return closed;
 }
 
+bool TestCompositor::ResizeOutput(const std::string& name, int width, int height)
+{
+    bool resized = false;
+    Call([&](World& world) { resized = world.ResizeOutput(name, width, height); });
+    return resized;
+}
+
+CommittedPicture TestCompositor::Picture(const std::string& name)
+{
+    CommittedPicture picture;
+    Call([&](World& world) { picture = world.Picture(name); });
+    return picture;
+}
+
 void TestCompositor::KeepPictures(const std::string& name, int count)
 {
     Call([&](World& world) { world.KeepPictures(name, count); });

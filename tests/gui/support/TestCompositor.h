@@ -45,6 +45,9 @@ struct CommittedPicture {
     std::vector<std::uint32_t> pixels;
 };
 
+// No colour: the alpha byte is never set in Picture()'s words.
+constexpr std::uint32_t kUndecidedPixel = 0xFF000000;
+
 // The compositor's whole account, copied at one moment.
 struct CompositorRecord {
     // Every output ever added, in the order added.
@@ -71,7 +74,8 @@ enum class OutputRemoval {
 
 // A small Wayland compositor in the test's process, for the tests only: it
 // offers what background mode binds (wl_compositor 4, wl_shm 1, wl_output 4,
-// zxdg_output_manager_v1 3, zwlr_layer_shell_v1 4; no seat), shows nothing,
+// zxdg_output_manager_v1 3, zwlr_layer_shell_v1 4) and a seat with no input
+// devices (wl_seat 7), which overlay mode needs to start; shows nothing,
 // and keeps an account of what its clients do on each output. Outputs come,
 // go and lose their surfaces on the test's command. Its loop runs on a
 // thread of its own, where every command runs too; stopped on destruction.
@@ -103,6 +107,18 @@ public:
     // Closes the open layer surfaces on the present output of that name and
     // keeps the output; how many it closed.
     int CloseSurfaces(const std::string& name);
+    // The present output of that name takes a new size, as a mode change
+    // would give it, and configures its layer surfaces anew; false when
+    // there is none.
+    bool ResizeOutput(const std::string& name, int width, int height);
+    // What the open layer surface last made on the present output of that
+    // name shows, as its last buffer and the damage of each commit leave
+    // it, in 0x00RRGGBB words; empty when there is none or it has shown
+    // nothing yet. A pixel the last buffer has otherwise than where the
+    // damage left it is kUndecidedPixel: a compositor that repaints only
+    // damage shows one colour there, one that takes the whole buffer the
+    // other.
+    CommittedPicture Picture(const std::string& name);
     // Keeps the pictures of the first count buffers committed on layer
     // surfaces on outputs of that name from now on, and hands them out.
     void KeepPictures(const std::string& name, int count);

@@ -189,6 +189,13 @@ bool LayerCommit(LayerSurface* layer, bool bufferAttached)
         CloseLayer(layer);
         return true;
     }
+    ConfigureLayer(layer);
+    layer->world->Configured(layer);
+    return true;
+}
+
+void ConfigureLayer(LayerSurface* layer)
+{
     const Output& output = *layer->output;
     const std::uint32_t width =
         layer->width != 0 ? layer->width
@@ -200,8 +207,6 @@ bool LayerCommit(LayerSurface* layer, bool bufferAttached)
     layer->unacked.push_back(serial);
     layer->configureSent = true;
     zwlr_layer_surface_v1_send_configure(layer->resource, serial, width, height);
-    layer->world->Configured(layer);
-    return true;
 }
 
 void LayerCommitted(LayerSurface* layer, const Buffer* buffer, bool newBuffer, bool heldChanged)

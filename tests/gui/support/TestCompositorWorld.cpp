@@ -105,6 +105,7 @@ World::World(wl_display* display) : display(display), watchers(std::make_unique<
     shmGlobal = CreateShmGlobal(this);
     xdgOutputGlobal = CreateXdgOutputGlobal(this);
     layerShellGlobal = CreateLayerShellGlobal(this);
+    seatGlobal = CreateSeatGlobal(this);
     frameTimer = wl_event_loop_add_timer(wl_display_get_event_loop(display), FrameTimer, this);
     watchers->logger = wl_display_add_protocol_logger(display, Logged, this);
     watchers->clients.world = this;
@@ -123,7 +124,8 @@ World::~World()
         if (output->global != nullptr)
             wl_global_destroy(output->global);
     }
-    for (wl_global* global : {compositorGlobal, shmGlobal, xdgOutputGlobal, layerShellGlobal})
+    for (wl_global* global :
+         {compositorGlobal, shmGlobal, xdgOutputGlobal, layerShellGlobal, seatGlobal})
         wl_global_destroy(global);
 }
 
@@ -249,6 +251,38 @@ int World::CloseSurfaces(const std::string& name)
 void World::OnFirstConfigure(const std::string& name, std::optional<OutputRemoval> how)
 {
     onConfigure.emplace_back(name, how);
+}
+
+bool World::ResizeOutput(const std::string& name, int width, int height)
+{
+    Output* output = Present(name);
+    if (output == nullptr)
+        return false;
+    output->record.width = width;
+    output->record.height = height;
+    for (wl_resource* resource : output->resources) {
+        wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, width,
+                            height, 60000);
+        if (wl_resource_get_version(resource) >= WL_OUTPUT_DONE_SINCE_VERSION)
+            wl_output_send_done(resource);
+    }
+    for (LayerSurface* layer : layers) {
+        if (layer->output == output && layer->configureSent && !layer->closed)
+            ConfigureLayer(layer);
+    }
+    return true;
+}
+
+CommittedPicture World::Picture(const std::string& name)
+{
+    const Output* output = Present(name);
+    CommittedPicture picture;
+    for (const LayerSurface* layer : layers) {
+        if (output != nullptr && layer->output == output && !layer->closed &&
+            layer->surface != nullptr)
+            picture = layer->surface->picture;
+    }
+    return picture;
 }
 
 void World::Configured(LayerSurface* layer)

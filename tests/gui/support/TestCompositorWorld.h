@@ -55,6 +55,14 @@ struct Buffer {
 
 struct LayerSurface;
 
+// A rectangle of pixels.
+struct Box {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
 struct Surface {
     World* world = nullptr;
     wl_resource* resource = nullptr;
@@ -62,8 +70,17 @@ struct Surface {
     bool attached = false;
     Buffer* pendingBuffer = nullptr;
     std::vector<wl_resource*> pendingFrames;
+    // Damage in surface units and in buffer pixels, and the buffer's scale.
+    std::vector<Box> pendingDamage;
+    std::vector<Box> pendingBufferDamage;
+    std::int32_t pendingScale = 1;
     // As the last commit left it.
     Buffer* buffer = nullptr;
+    std::int32_t scale = 1;
+    // What the buffers shown so far left, where they were damaged, and what
+    // the surface shows.
+    std::vector<std::uint32_t> damaged;
+    CommittedPicture picture;
     // Its role, once it has one; a role once given stays.
     LayerSurface* layer = nullptr;
     bool hadRole = false;
@@ -111,6 +128,8 @@ public:
     bool RemoveOutput(const std::string& name, OutputRemoval how);
     int RemoveOutputNow(int id, OutputRemoval how);
     int CloseSurfaces(const std::string& name);
+    bool ResizeOutput(const std::string& name, int width, int height);
+    CommittedPicture Picture(const std::string& name);
     void KeepPictures(const std::string& name, int count);
     std::vector<CommittedPicture> Pictures(const std::string& name);
     // The output goes (how), or with none only the surface is closed.
@@ -160,6 +179,7 @@ private:
     wl_global* shmGlobal = nullptr;
     wl_global* xdgOutputGlobal = nullptr;
     wl_global* layerShellGlobal = nullptr;
+    wl_global* seatGlobal = nullptr;
     wl_event_source* frameTimer = nullptr;
     bool frameTimerArmed = false;
     std::vector<wl_resource*> dueFrames;
@@ -197,6 +217,10 @@ wl_global* CreateShmGlobal(World* world);
 wl_global* CreateOutputGlobal(World* world, Output* output);
 wl_global* CreateXdgOutputGlobal(World* world);
 wl_global* CreateLayerShellGlobal(World* world);
+wl_global* CreateSeatGlobal(World* world);
+
+// A buffer's pixels onto the surface's picture, within the damage.
+void ShowBuffer(Surface* surface, const Buffer& buffer, const std::vector<Box>& damage);
 
 // The layer surface's part of a commit of its wl_surface, before the
 // surface's state is applied: false when that was a protocol error.
@@ -206,5 +230,7 @@ bool LayerCommit(LayerSurface* layer, bool bufferAttached);
 void LayerCommitted(LayerSurface* layer, const Buffer* buffer, bool newBuffer, bool heldChanged);
 // Sends closed, once.
 void CloseLayer(LayerSurface* layer);
+// Sends a configure of the size asked for, or where that is 0 its output's.
+void ConfigureLayer(LayerSurface* layer);
 
 } // namespace testcompositor
