@@ -106,6 +106,12 @@ void CMainFrame::Show(bool startFullScreen)
     view.Show();
 }
 
+void CMainFrame::Close()
+{
+    if (frame != nullptr && IsWindow(frame))
+        DestroyWindow(frame);
+}
+
 int CMainFrame::OnCreate()
 {
     if (!view.Create(frame, AFX_IDW_PANE_FIRST, WS_CHILD | WS_VISIBLE | WS_BORDER, views)) {

@@ -26,6 +26,8 @@ public:
     HWND Handle() const { return frame; }
     void Attach(HWND hwnd) { frame = hwnd; }
     void Show(bool fullScreen);
+    // The window gone, with its view.
+    void Close();
     // F11 and Esc, wherever in the frame they were pressed; true when taken.
     bool FullScreenKey(const MSG& message);
     // Accelerators 128; true when message was one.

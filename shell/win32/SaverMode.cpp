@@ -1,6 +1,9 @@
 #include "SaverMode.h"
 
 #include "ClientEdge.h"
+#include "HostLoop.h"
+#include "Win32MessageSource.h"
+#include "Win32Waiter.h"
 #include "tracing/ProgramFault.h"
 
 #include <cstdlib>
@@ -9,8 +12,7 @@
 namespace {
 
 const char kScreenClass[] = "ZentharSaverScreen";
-// The preview pane's size is another process's: we look.
-constexpr UINT kPreviewPoll = 200;
+constexpr unsigned kPreviewPoll = 200;
 
 bool RegisterScreenClass()
 {
@@ -34,7 +36,7 @@ BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list)
 } // namespace
 
 CSaverMode::CSaverMode(const ProgramOptions& options, HWND preview)
-    : CProgramMode(options, true), preview(preview)
+    : CProgramMode(options, true), preview(preview), loop(std::make_unique<CWin32Waiter>())
 {
 }
 
@@ -108,14 +110,17 @@ int CSaverMode::RunFullScreen()
 
     POINT start{};
     GetCursorPos(&start);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (EndsFullScreen(message, start))
-            break;
-        DispatchMessageA(&message);
-    }
+    CWin32MessageSource* ending = nullptr;
+    CWin32MessageSource source([&ending, start](MSG& message) {
+        if (!EndsFullScreen(message, start))
+            return false;
+        ending->End(HostEnd::Touched);
+        return true;
+    });
+    ending = &source;
+    const HostEnd end = loop.Run(source);
     ShowCursor(TRUE);
-    return 0;
+    return end == HostEnd::WaitFailed ? ProgramFault(1, "waiting for messages failed") : 0;
 }
 
 bool CSaverMode::EndsFullScreen(const MSG& message, const POINT& start)
@@ -144,19 +149,16 @@ int CSaverMode::RunPreview()
 {
     if (!AddView(preview))
         return 1;
-    const UINT_PTR poll = SetTimer(nullptr, 0, kPreviewPoll, nullptr);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd == nullptr && message.message == WM_TIMER && message.wParam == poll) {
-            // The pane's owner destroys it (and our view with it) when the
-            // preview is no longer wanted.
-            if (!IsWindow(preview) || !IsWindow(static_cast<HWND>(views.front()->Handle())))
-                break;
+    CWin32MessageSource source;
+    // The pane's owner destroys it (and our view with it) when the preview
+    // is no longer wanted; its size is another process's, so we look.
+    loop.Timers().Start(this, 1, kPreviewPoll, [this, &source] {
+        if (!IsWindow(preview) || !IsWindow(static_cast<HWND>(views.front()->Handle())))
+            source.End(HostEnd::WindowGone);
+        else
             FillParent(*views.front());
-            continue;
-        }
-        DispatchMessageA(&message);
-    }
-    KillTimer(nullptr, poll);
-    return 0;
+    });
+    const HostEnd end = loop.Run(source);
+    loop.Timers().Stop(this);
+    return end == HostEnd::WaitFailed ? ProgramFault(1, "waiting for messages failed") : 0;
 }

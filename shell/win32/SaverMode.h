@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostLoop.h"
 #include "ProgramMode.h"
 #include "ViewHost.h"
 #include "WindowsApi.h"
@@ -33,6 +34,7 @@ private:
     static bool EndsFullScreen(const MSG& message, const POINT& start);
 
     HWND preview;
+    CHostLoop loop;
     std::vector<HWND> screens;
     std::vector<std::unique_ptr<CViewHost>> views;
     int status = 0;
