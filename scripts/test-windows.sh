@@ -29,8 +29,10 @@ if [ ! -x "$linux_build/tools/frames/zenthar-frames" ]; then
     cmake --build "$linux_build" --target zenthar-frames
 fi
 
-export ZENTHAR_WINDOWS_BUILD="$PWD/$windows_build"
-export ZENTHAR_FRAMES="$PWD/$linux_build/tools/frames/zenthar-frames"
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+ZENTHAR_WINDOWS_BUILD=$(absolute "$windows_build")
+ZENTHAR_FRAMES=$(absolute "$linux_build")/tools/frames/zenthar-frames
+export ZENTHAR_WINDOWS_BUILD ZENTHAR_FRAMES
 cd tests/windows
 status=0
 pids=""

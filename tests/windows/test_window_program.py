@@ -4,6 +4,7 @@ bad input. Run by scripts/test-windows.sh with the Windows build folder in
 ZENTHAR_WINDOWS_BUILD."""
 import os
 import subprocess
+import threading
 import unittest
 
 from wine_session import WineSession, wait_for
@@ -164,6 +165,32 @@ class WindowProgramTest(unittest.TestCase):
                 window = self.start()
                 self.wine.keys(window, *keys)
                 self.assertEqual(self.program.wait(30), 0)
+
+    def test_trace_output_reaches_the_standard_error_stream(self):
+        # Wine passes no QT_* variable on to a Windows program: the rules are
+        # set inside Wine, by its cmd.
+        for name, command, env, expected in (
+                ("view's category", "set QT_LOGGING_RULES=zenthar.view.debug=true&& ", {},
+                 ["zenthar.view: OnCreate", "zenthar.view: Pixel Format 1",
+                  "zenthar.view: OnPaint"]),
+                ("scene's nested trace", "", {"TRACE": "On"},
+                 ["+-BEGIN CGLList::AddQuad"])):
+            with self.subTest(name):
+                program = subprocess.Popen(
+                    ["wine", "cmd", "/c", command + self.wine.windows_path(self.exe)],
+                    env=dict(self.wine.env, **env), stderr=subprocess.PIPE, text=True)
+                seen = []
+                reader = threading.Thread(
+                    target=lambda: seen.extend(line.rstrip() for line in program.stderr))
+                reader.start()
+                wait_for(lambda: all(any(e in s for s in list(seen)) for e in expected), 30)
+                window = self.wine.find_window("Zenthar")
+                self.assertIsNotNone(window)
+                self.wine.keys(window, "alt+F4")
+                program.wait(60)
+                reader.join(30)
+                for e in expected:
+                    self.assertTrue(any(e in s for s in seen), e)
 
     def test_bad_input_gives_one_line_and_a_non_zero_status(self):
         for name, args, status, text in (
