@@ -22,8 +22,8 @@ packages="
 # for the Plasma wallpaper plasmashell with its desktop shell, the activity
 # manager it waits for, qdbus to script it and spectacle to photograph it;
 # the wallpaper's QML module builds on Qt 5 Quick. mate-screensaver would
-# bring a power manager the tests do without.
-lean_packages="kwin-wayland mate-screensaver
+# bring a power manager the tests do without, phoc a phone's shell.
+lean_packages="kwin-wayland mate-screensaver phoc
   plasma-workspace plasma-desktop kactivitymanagerd kde-spectacle qdbus-qt5 qtchooser qtwayland5
   qtdeclarative5-dev"
 

@@ -68,30 +68,6 @@ std::string Hex(unsigned long window)
     return text;
 }
 
-// The text is white in a dark outline; the scene has no pure white.
-bool IsTextWhite(const std::uint8_t* p)
-{
-    return p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
-}
-
-// Rows from the highest white pixel to the lowest in the picture's bottom
-// left corner, where the text is and the sphere is not yet; 0 when there is
-// none.
-int TextHeight(const ScreenImage& image)
-{
-    int top = image.height;
-    int bottom = -1;
-    for (int y = image.height * 3 / 4; y < image.height; ++y) {
-        for (int x = 0; x < image.width / 4; ++x) {
-            if (IsTextWhite(image.At(x, y))) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return bottom < 0 ? 0 : bottom - top + 1;
-}
-
 class FrameRateFontGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -175,7 +151,7 @@ protected:
         }
         // A frame with the new reading is on the screen by the next tick.
         std::this_thread::sleep_for(200ms);
-        return TextHeight(display->Screen().Grab(display->Screen().Rect(window)));
+        return FrameRateTextHeight(display->Screen().Grab(display->Screen().Rect(window)));
     }
 
     std::unique_ptr<PrivateDisplay> display;

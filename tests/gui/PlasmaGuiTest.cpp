@@ -108,10 +108,11 @@ protected:
     TempDir folder{"zenthar-plasma"};
     std::string home;
     std::string runtimeDir;
-    std::string busFile;
+    std::string busAddress;
     std::string socket;
     std::vector<std::string> asUser;
-    std::unique_ptr<ChildProcess> session;
+    std::unique_ptr<ChildProcess> bus;
+    std::unique_ptr<ChildProcess> kwin;
     std::unique_ptr<ChildProcess> activities;
     std::unique_ptr<ChildProcess> shell;
     int shots = 0;
@@ -122,7 +123,6 @@ void PlasmaWallpaperGuiTest::SetUp()
     const ScaleCase& param = GetParam();
     home = folder.File("home");
     runtimeDir = folder.File("run");
-    busFile = folder.File("bus");
     socket = "zenthar-plasma-" + std::to_string(getpid());
     std::filesystem::create_directories(home + "/.config");
     std::filesystem::create_directory(runtimeDir);
@@ -157,24 +157,28 @@ void PlasmaWallpaperGuiTest::SetUp()
 
     std::ostringstream scale;
     scale << param.scale;
-    // The bus's address for the test, then KWin in it; KWin starts the
-    // starter once its output and shell are up.
+    // A session bus of the test's own, which says its address on its
+    // standard output; then KWin on it, which starts the starter once its
+    // output and shell are up.
     std::vector<std::string> argv = asUser;
-    argv.insert(
-        argv.end(),
-        {"env", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtimeDir, "dbus-run-session", "--", "sh",
-         "-c",
-         "echo \"$DBUS_SESSION_BUS_ADDRESS\" >\"$1\"; shift; exec \"$@\" 2>\"$HOME/kwin.log\"",
-         "sh", busFile, home + "/kwin_wayland", "--virtual", "--width=" + std::to_string(kWidth),
-         "--height=" + std::to_string(kHeight), "--scale=" + scale.str(), "--socket=" + socket,
-         "--no-lockscreen", home + "/kwin-starter.sh"});
-    session = ChildProcess::Start(argv, {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
-                                         {"WAYLAND_DISPLAY", std::nullopt},
-                                         {"DISPLAY", std::nullopt}});
-    ASSERT_NE(session, nullptr);
+    argv.insert(argv.end(), {"env", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtimeDir, "dbus-daemon",
+                             "--session", "--nofork", "--print-address=1"});
+    bus = ChildProcess::Start(argv);
+    ASSERT_NE(bus, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (access(started.c_str(), F_OK) != 0 || ReadFile(busFile).empty()) {
-        ASSERT_TRUE(session->Running()) << "KWin ended:\n" << ReadFile(home + "/kwin.log");
+    while (bus->Stdout().find('\n') == std::string::npos) {
+        ASSERT_TRUE(bus->Running()) << "the bus ended:\n" << bus->Stderr();
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the bus did not start";
+        std::this_thread::sleep_for(50ms);
+    }
+    busAddress = bus->Stdout().substr(0, bus->Stdout().find('\n'));
+    kwin = Run({"sh", "-c", "exec \"$@\" 2>\"$HOME/kwin.log\"", "sh", home + "/kwin_wayland",
+                "--virtual", "--width=" + std::to_string(kWidth),
+                "--height=" + std::to_string(kHeight), "--scale=" + scale.str(),
+                "--socket=" + socket, "--no-lockscreen", home + "/kwin-starter.sh"});
+    ASSERT_NE(kwin, nullptr);
+    while (access(started.c_str(), F_OK) != 0) {
+        ASSERT_TRUE(kwin->Running()) << "KWin ended:\n" << ReadFile(home + "/kwin.log");
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "KWin did not start:\n"
                                                               << ReadFile(home + "/kwin.log");
         std::this_thread::sleep_for(100ms);
@@ -187,25 +191,20 @@ void PlasmaWallpaperGuiTest::SetUp()
 
 void PlasmaWallpaperGuiTest::TearDown()
 {
-    for (std::unique_ptr<ChildProcess>* process : {&shell, &activities})
+    // Clients first, the bus last.
+    for (std::unique_ptr<ChildProcess>* process : {&shell, &activities, &kwin, &bus})
         process->reset();
-    if (session) {
-        session->Signal(SIGTERM);
-        session->Wait(10s);
-    }
 }
 
 std::unique_ptr<ChildProcess> PlasmaWallpaperGuiTest::Run(const std::vector<std::string>& argv)
 {
-    std::string bus = ReadFile(busFile);
-    bus.erase(bus.find_last_not_of('\n') + 1);
     std::vector<std::string> full = asUser;
     full.insert(full.end(),
                 {"env", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtimeDir,
                  "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
                  "XDG_CACHE_HOME=" + home + "/.cache",
                  "XDG_DATA_DIRS=" + home + "/share:/usr/local/share:/usr/share",
-                 "QML2_IMPORT_PATH=" + home + "/qml", "DBUS_SESSION_BUS_ADDRESS=" + bus,
+                 "QML2_IMPORT_PATH=" + home + "/qml", "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
                  "WAYLAND_DISPLAY=" + socket, "QT_QPA_PLATFORM=wayland",
                  "QT_LOGGING_RULES=zenthar.view.debug=true"});
     full.insert(full.end(), argv.begin(), argv.end());
