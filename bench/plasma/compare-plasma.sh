@@ -11,6 +11,9 @@
 # KWin runs with a session bus and the activity manager of the script's own. Each run, in this order:
 #   background  PROGRAM --background on sway;
 #   plain       a fresh plasmashell with Plasma's plain colour wallpaper;
+#   flat        the same plasmashell with a wallpaper of one colour that
+#               changes 20 times a second: what Qt Quick and plasmashell
+#               spend on any animated wallpaper's frame;
 #   wallpaper   the same plasmashell with the Zenthar wallpaper chosen;
 #   covered     the same plasmashell under a maximised window (qmlscene).
 # Each of them, after WARMUP seconds from its first frame (from its desktop,
@@ -95,6 +98,34 @@ import QtQuick.Window 2.15
 Window {
     visibility: Window.Maximized
     color: "grey"
+}
+QML
+# The floor of any animated wallpaper: one colour, changed 20 times a
+# second, which Qt Quick draws and plasmashell shows as it does ours. Each
+# change says so as the view's trace says a frame.
+flat="$home/share/plasma/wallpapers/zenthar.bench.flat"
+mkdir -p "$flat/contents/ui"
+cat >"$flat/metadata.json" <<'JSON'
+{
+    "KPackageStructure": "Plasma/Wallpaper",
+    "KPlugin": { "Id": "zenthar.bench.flat", "Name": "Flat" }
+}
+JSON
+cat >"$flat/contents/ui/main.qml" <<'QML'
+import QtQuick 2.15
+Rectangle {
+    id: root
+    property int frame: 0
+    color: Qt.rgba((frame % 20) / 20, 0, 0, 1)
+    Timer {
+        interval: 50
+        repeat: true
+        running: true
+        onTriggered: {
+            root.frame++;
+            console.log("zenthar.view: OnPaint");
+        }
+    }
 }
 QML
 [ ${#bench_as_user[@]} -eq 0 ] || chown -R nobody:nogroup "$home" "$work/kwin-run"
@@ -248,7 +279,7 @@ def stop(process):
 activities = subprocess.Popen(as_user + ["/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               env=plasma_env())
-results = {name: [] for name in ("background", "plain", "wallpaper", "covered")}
+results = {name: [] for name in ("background", "plain", "flat", "wallpaper", "covered")}
 for run in range(1, runs + 1):
     log = os.path.join(work, "background-%d.log" % run)
     program = subprocess.Popen(as_user + [os.path.join(home, "zenthar"), "--background"],
@@ -265,8 +296,16 @@ for run in range(1, runs + 1):
     choose("org.kde.color")
     time.sleep(warmup)
     results["plain"].append(measure(process.pid, log))
+    choose("zenthar.bench.flat")
+    await_paint(log, process, "the flat wallpaper")
+    time.sleep(warmup)
+    results["flat"].append(measure(process.pid, log))
     choose(WALLPAPER)
-    await_paint(log, process, "the wallpaper")
+    deadline = time.monotonic() + 60
+    while not open(log, "rb").read().count(b"zenthar.view: CChildView::OnTimer"):
+        if time.monotonic() > deadline:
+            die("the wallpaper drew no frame")
+        time.sleep(0.05)
     time.sleep(warmup)
     results["wallpaper"].append(measure(process.pid, log))
 
@@ -278,12 +317,14 @@ for run in range(1, runs + 1):
     stop(cover)
     stop(process)
 
-    b, p, w, c = (results[name][-1] for name in ("background", "plain", "wallpaper", "covered"))
+    b, p, f, w, c = (results[name][-1]
+                     for name in ("background", "plain", "flat", "wallpaper", "covered"))
     print("run %d: background %.2f ms/frame (%d frames) %.1f MiB | plain plasmashell %.2f %% "
-          "of a core %.1f MiB | wallpaper %.2f ms/frame (%d frames) %.1f MiB | covered %.2f %% "
-          "of a core, %d frames" % (
+          "of a core %.1f MiB | flat %.2f ms/frame (%d frames) | wallpaper %.2f ms/frame "
+          "(%d frames) %.1f MiB | covered %.2f %% of a core, %d frames" % (
               run, 1000 * b[0] / max(b[1], 1), b[1], b[2], 100 * p[0] / seconds, p[2],
-              1000 * w[0] / max(w[1], 1), w[1], w[2], 100 * c[0] / seconds, c[1]))
+              1000 * f[0] / max(f[1], 1), f[1], 1000 * w[0] / max(w[1], 1), w[1], w[2],
+              100 * c[0] / seconds, c[1]))
 
 
 def median(name, index):
@@ -301,6 +342,7 @@ wallpaper_own = statistics.median(
     (r[0] - plain_share * seconds) / max(r[1], 1) for r in results["wallpaper"])
 background_mem = median("background", 2)
 added_mem = median("wallpaper", 2) - median("plain", 2)
+print("medians: flat wallpaper %.2f ms/frame" % (1000 * per_frame("flat")))
 print("medians: background %.2f ms/frame %.1f MiB peak; wallpaper %.2f ms/frame "
       "(%.2f less plain plasmashell's own) %.1f MiB peak, %.1f MiB over plain plasmashell's "
       "%.1f MiB; covered %.2f %% of a core, %d frames in %.0f s" % (
