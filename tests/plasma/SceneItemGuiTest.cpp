@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -117,6 +118,27 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true}),
     CaseName());
+
+// What the window shows is the frame the view drew, pixel for pixel and the
+// right way up: one texel a device pixel, its first row at the top.
+TEST_F(SceneItemGuiTest, WindowShowsTheLastFramePixelForPixelTopRowFirst)
+{
+    scene->SetFrameRate(true);
+    ASSERT_TRUE(Await(5s, [&] { return scene->Ticking() && !scene->Frame().Empty(); }));
+    Spend(300ms);
+    // Qt draws the window as the scene graph last took it, and takes it
+    // again before that: no frame of ours comes between.
+    const QImage shown = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.width(), kWidth);
+    ASSERT_EQ(shown.height(), kHeight);
+    const CFrameCopy& frame = scene->Frame();
+    int unlike = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            unlike += (shown.pixel(x, y) & 0xFFFFFFu) != (frame.Pixel(x, y) & 0xFFFFFFu);
+    }
+    EXPECT_EQ(unlike, 0) << "pixels unlike the frame's";
+}
 
 // The frame-rate text and the message panel change on the running scene: it
 // goes on drawing, and says no error.
