@@ -11,6 +11,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 coloured tiles travels round an orbit; one tile at a time comes loose, flies
 off tumbling, flies back and re-attaches, and then the cycle begins again.
 
+It also runs as a screensaver, in xscreensaver and in MATE's screensaver.
 The package also holds zenthar-frames, which renders chosen frames of the
 scene headless and writes them as PNG files.")
 set(CPACK_GENERATOR DEB)
@@ -28,5 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri, libfreetype6")
 # Qt's Wayland plug-in is a package of its own and no library dependency:
 # without it a Wayland session shows the program through XWayland, if at all.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# A hack of xscreensaver's and a theme of MATE's screensaver, for either.
+set(CPACK_DEBIAN_PACKAGE_ENHANCES "xscreensaver, mate-screensaver")
 
 include(CPack)

@@ -79,6 +79,9 @@ public:
     // Whether the window is shown and exposed, not hidden or minimised: only
     // then is a paint worth preparing.
     virtual bool IsWindowShown() { return true; }
+    // The window's device pixels to one of its logical pixels (2 on a
+    // screen at scale 2): what is drawn at a fixed size on screen grows by it.
+    virtual double GetDeviceScale() { return 1.0; }
     // Marks box for a later paint, together with whatever else is marked.
     virtual void InvalidatePart(const ScreenBox& /*box*/, bool bErase) { InvalidateRect(bErase); }
     // What the paint begun with hDC must redraw at least, as boxes in *boxes

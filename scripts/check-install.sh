@@ -43,7 +43,8 @@ desktop="$share/applications/$app_id.desktop"
 metainfo="$share/metainfo/$app_id.metainfo.xml"
 hack_xml="$share/xscreensaver/config/zenthar.xml"
 hack="$prefix/libexec/xscreensaver/zenthar"
-for file in "$prefix/bin/zenthar" "$prefix/bin/zenthar-frames" "$desktop" "$metainfo" \
+mate_theme="$share/applications/screensavers/zenthar.desktop"
+for file in "$prefix/bin/zenthar" "$prefix/bin/zenthar-frames" "$desktop" "$metainfo" "$mate_theme" \
     "$share/man/man1/zenthar.1.gz" "$share/man/man1/zenthar-frames.1.gz" \
     "$share/doc/zenthar/copyright" "$share/doc/zenthar/changelog.gz" "$hack_xml" \
     "$share/icons/hicolor/scalable/apps/$app_id.svg"; do
@@ -72,6 +73,11 @@ man_lint() {
 
 echo "== validators"
 quiet desktop-file-validate "$desktop"
+# Screensaver is the category MATE's screensaver lists, and no main one of
+# a menu's: the hint that says so is the form the packaged hacks have too.
+# The daemon runs only commands from the hack folders it knows.
+quiet desktop-file-validate --no-hints "$mate_theme"
+grep -qx "Exec=$hack --root" "$mate_theme" || fail "$mate_theme does not run $hack --root"
 # --strict fails on anything above a pedantic hint; the tree check also
 # looks for the desktop entry and icon the metainfo names.
 appstreamcli validate --no-net --strict "$metainfo" >"$work/appstream.log" 2>&1 ||
@@ -122,6 +128,29 @@ delay='/screensaver/number[@id="delay"]'
 unknown=$(xpath '//*[not(self::screensaver or self::command or self::number or self::boolean or
     self::_description)]')
 [ -z "$unknown" ] || fail "$hack_xml: elements xscreensaver does not read: $unknown"
+
+echo "== the Plasma wallpaper"
+# Where Plasma 5 finds it: the package under the data folder, named by its
+# id, and the QML module it imports in Qt 5's QML folder under the prefix.
+wallpaper="$share/plasma/wallpapers/io.github.zenthar.wallpaper"
+qt5_qml=$(qmake -qt=qt5 -query QT_INSTALL_QML)
+module="$prefix${qt5_qml#/usr}/io/github/zenthar/plasma"
+for file in "$wallpaper/metadata.json" "$wallpaper/contents/ui/main.qml" \
+    "$wallpaper/contents/ui/config.qml" "$wallpaper/contents/config/main.xml" \
+    "$module/qmldir" "$module/libzentharplasmaplugin.so"; do
+    [ -f "$file" ] || fail "not installed: $file"
+done
+grep -q '"KPackageStructure": "Plasma/Wallpaper"' "$wallpaper/metadata.json" ||
+    fail "$wallpaper/metadata.json is not a wallpaper's"
+quiet xmllint --noout "$wallpaper/contents/config/main.xml"
+# Plasma's own package tool reads its metadata and lists it, by its id, among
+# the wallpapers.
+XDG_DATA_DIRS="$share" kpackagetool5 --global --type Plasma/Wallpaper --list 2>/dev/null |
+    grep -qx io.github.zenthar.wallpaper || fail "kpackagetool5 does not list the wallpaper"
+# plasmashell is a Qt 5 program: a Qt 6 library in the module would be two
+# Qt versions in one process.
+! readelf -d "$module/libzentharplasmaplugin.so" | grep -q 'libQt6' ||
+    fail "the QML module links Qt 6: $(readelf -d "$module/libzentharplasmaplugin.so" | grep libQt6)"
 
 echo "== installed programs"
 version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)

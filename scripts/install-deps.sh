@@ -9,16 +9,23 @@ packages="
   qt6-base-dev libx11-dev libxext-dev libxfixes-dev libfontconfig-dev libfreetype-dev
   libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr xdotool fonts-dejavu-core xscreensaver xscreensaver-gl-extra
+  xvfb xserver-xephyr xdotool fonts-dejavu-core fonts-noto-mono xscreensaver xscreensaver-gl-extra
   qt6-wayland weston
   libwayland-dev wayland-protocols sway grim wtype
+  dbus libglib2.0-bin dconf-gsettings-backend
   desktop-file-utils appstream mandoc man-db dpkg-dev x11-utils librsvg2-bin
   libxml2-utils lintian file
   clang libclang-rt-14-dev clang-format
 "
-# Without what they recommend: for kwin-wayland that is much of a desktop,
-# hundreds of packages, and the tests need only the compositor.
-lean_packages="kwin-wayland"
+# Without what they recommend: for kwin-wayland and plasma-workspace that is
+# much of a desktop, hundreds of packages. The tests need the compositor, and
+# for the Plasma wallpaper plasmashell with its desktop shell, the activity
+# manager it waits for, qdbus to script it and spectacle to photograph it;
+# the wallpaper's QML module builds on Qt 5 Quick. mate-screensaver would
+# bring a power manager the tests do without, phoc a phone's shell.
+lean_packages="kwin-wayland mate-screensaver phoc
+  plasma-workspace plasma-desktop kactivitymanagerd kde-spectacle qdbus-qt5 qtchooser qtwayland5
+  qtdeclarative5-dev"
 
 # Those of the packages given that are not installed, each after a space.
 not_installed() {

@@ -49,3 +49,5 @@ private:
 // The frame-rate text's two lines, "FPS: 20.0\nLoad: 4.2%"; dashes for the figures
 // before the first reading.
 std::string FrameRateText(const std::optional<FrameRate>& rate);
+// Every character FrameRateText writes, but the line break.
+constexpr const char* kFrameRateCharacters = "FPS: Load%0123456789.-";

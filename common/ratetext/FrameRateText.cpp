@@ -1,11 +1,13 @@
 #include "ratetext/FrameRateText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 std::unique_ptr<CFrameRateText> CFrameRateText::Open(std::string* error)
 {
-    std::unique_ptr<CTextRaster> raster = CTextRaster::OpenBoldMonospace(kPixels, error);
+    std::unique_ptr<CTextRaster> raster =
+        CTextRaster::OpenMonospace(kFrameRateCharacters, kPixels, error);
     if (!raster)
         return nullptr;
     return std::make_unique<CFrameRateText>(std::move(raster), &SteadySeconds);
@@ -15,6 +17,18 @@ CFrameRateText::CFrameRateText(std::unique_ptr<CTextRaster> raster, CFrameRateMe
     : raster(std::move(raster)), meter(std::move(clock)), shown(FrameRateText(meter.Rate()))
 {
     text.Show(this->raster->Draw(shown));
+}
+
+bool CFrameRateText::SetScale(double scale)
+{
+    if (!(scale > 0))
+        scale = 1;
+    const int pixels = std::max(1, static_cast<int>(std::lround(kPixels * scale)));
+    if (pixels == raster->Pixels() || !raster->Resize(pixels))
+        return false;
+    text.SetMargin(static_cast<int>(std::lround(CTextSprite::kMargin * scale)));
+    text.Show(raster->Draw(shown));
+    return true;
 }
 
 bool CFrameRateText::FrameBegins()

@@ -14,12 +14,12 @@
 // drawn anew as text with each reading, about once a second.
 class CFrameRateText {
 public:
-    // The text's size in pixels.
+    // The text's size in pixels at scale 1.
     static constexpr int kPixels = 14;
 
-    // The system's bold monospace font on the steady clock. Null, with the
-    // cause in *error, when fontconfig or FreeType cannot be loaded, or there
-    // is no such font or it cannot be read.
+    // The system's monospaced face (FindMonospace) on the steady clock.
+    // Null, with the cause in *error, when fontconfig or FreeType cannot be
+    // loaded, or there is no such face or it cannot be read.
     static std::unique_ptr<CFrameRateText> Open(std::string* error);
     CFrameRateText(std::unique_ptr<CTextRaster> raster, CFrameRateMeter::Clock clock);
 
@@ -29,6 +29,13 @@ public:
     // A paint that no tick began begins a frame of its own.
     bool PaintBegins();
     void FrameEnds();
+
+    // The window's device pixels to a logical pixel: the text, its outline
+    // and its margin grow with it, to the same size on screen at any
+    // scale. True when that changes what is drawn.
+    bool SetScale(double scale);
+    int Pixels() const { return raster->Pixels(); }
+    const std::string& FontPath() const { return raster->Path(); }
 
     ScreenBox Box(const ScreenBox& window) const { return text.Box(window); }
     ScreenRegion Stale(const ScreenBox& window) const { return text.Stale(window); }

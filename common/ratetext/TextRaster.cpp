@@ -48,7 +48,7 @@ std::vector<std::uint8_t> Coverage(const FT_Bitmap& bitmap)
 std::unique_ptr<CTextRaster> CTextRaster::Open(const FontLibraries& fonts, const std::string& path,
                                                int index, int pixels, std::string* error)
 {
-    std::unique_ptr<CTextRaster> raster(new CTextRaster(fonts));
+    std::unique_ptr<CTextRaster> raster(new CTextRaster(fonts, path));
     if (fonts.FT_Init_FreeType(&raster->library) != 0) {
         raster->library = nullptr;
         *error = "FreeType cannot start";
@@ -59,11 +59,24 @@ std::unique_ptr<CTextRaster> CTextRaster::Open(const FontLibraries& fonts, const
         *error = "FreeType cannot read the font " + path;
         return nullptr;
     }
-    if (fonts.FT_Set_Pixel_Sizes(raster->face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+    if (!raster->Resize(pixels)) {
         *error = "the font " + path + " has no size of " + std::to_string(pixels) + " pixels";
         return nullptr;
     }
     return raster;
+}
+
+bool CTextRaster::Resize(int newPixels)
+{
+    if (newPixels <= 0 || fonts.FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(newPixels)) != 0)
+        return false;
+    pixels = newPixels;
+    return true;
+}
+
+int CTextRaster::Outline() const
+{
+    return std::max(1, static_cast<int>(std::lround(pixels / kPixelsPerOutline)));
 }
 
 CTextRaster::~CTextRaster()
@@ -113,9 +126,10 @@ TextImage CTextRaster::Draw(const std::string& text) const
         }
     }
 
+    const int outline = Outline();
     TextImage image;
-    image.width = right - left + 2 * kOutline;
-    image.height = bottom - top + 2 * kOutline;
+    image.width = right - left + 2 * outline;
+    image.height = bottom - top + 2 * outline;
     image.bufferWidth = PowerOfTwo(image.width, kLargestSide);
     image.bufferHeight = PowerOfTwo(image.height, kLargestSide);
     const int width = image.width;
@@ -123,8 +137,8 @@ TextImage CTextRaster::Draw(const std::string& text) const
 
     std::vector<std::uint8_t> glyphCover(static_cast<std::size_t>(width) * height);
     for (const Glyph& glyph : glyphs) {
-        const int x0 = glyph.left - left + kOutline;
-        const int y0 = glyph.top - top + kOutline;
+        const int x0 = glyph.left - left + outline;
+        const int y0 = glyph.top - top + outline;
         for (int y = 0; y < glyph.height; ++y) {
             for (int x = 0; x < glyph.width; ++x) {
                 std::uint8_t& cover = glyphCover[static_cast<std::size_t>(y0 + y) * width + x0 + x];
@@ -133,13 +147,13 @@ TextImage CTextRaster::Draw(const std::string& text) const
             }
         }
     }
-    // The outline: the glyphs grown by kOutline pixels every way.
+    // The outline: the glyphs grown by outline pixels every way.
     std::vector<std::uint8_t> outlineCover(glyphCover.size());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t cover = 0;
-            for (int dy = std::max(y - kOutline, 0); dy <= std::min(y + kOutline, height - 1); ++dy)
-                for (int dx = std::max(x - kOutline, 0); dx <= std::min(x + kOutline, width - 1);
+            for (int dy = std::max(y - outline, 0); dy <= std::min(y + outline, height - 1); ++dy)
+                for (int dx = std::max(x - outline, 0); dx <= std::min(x + outline, width - 1);
                      ++dx)
                     cover = std::max(cover, glyphCover[static_cast<std::size_t>(dy) * width + dx]);
             outlineCover[static_cast<std::size_t>(y) * width + x] = cover;
@@ -164,14 +178,15 @@ TextImage CTextRaster::Draw(const std::string& text) const
     return image;
 }
 
-std::unique_ptr<CTextRaster> CTextRaster::OpenBoldMonospace(int pixels, std::string* error)
+std::unique_ptr<CTextRaster> CTextRaster::OpenMonospace(const std::string& characters, int pixels,
+                                                        std::string* error)
 {
     const FontLibraries* fonts = LoadFontLibraries(error);
     if (fonts == nullptr)
         return nullptr;
-    const std::optional<FontFile> font = FindBoldMonospace(*fonts);
+    const std::optional<FontFile> font = FindMonospace(*fonts, characters);
     if (!font) {
-        *error = "--fps needs a monospace font, and fontconfig finds none";
+        *error = "--fps needs a monospaced font, and none is installed";
         return nullptr;
     }
     return Open(*fonts, font->path, font->index, pixels, error);

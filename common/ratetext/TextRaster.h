@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FT_LibraryRec_;
@@ -25,15 +26,18 @@ struct TextImage {
 // One face of a font file through FreeType, at one size in pixels.
 class CTextRaster {
 public:
-    // Pixels the outline reaches beyond the glyphs.
-    static constexpr int kOutline = 1;
+    // The outline reaches a pixel beyond the glyphs for each this many
+    // pixels of size (rounded, at least one), so that it keeps its weight on
+    // a screen of more pixels.
+    static constexpr double kPixelsPerOutline = 14;
 
     // Null, with the cause in *error, when FreeType cannot open the face.
     static std::unique_ptr<CTextRaster> Open(const FontLibraries& fonts, const std::string& path,
                                              int index, int pixels, std::string* error);
-    // The system's bold monospace font, as fontconfig finds it, through the
-    // font libraries loaded now; null with the cause in *error.
-    static std::unique_ptr<CTextRaster> OpenBoldMonospace(int pixels, std::string* error);
+    // The system's monospaced face for characters (FindMonospace), through
+    // the font libraries loaded now; null with the cause in *error.
+    static std::unique_ptr<CTextRaster> OpenMonospace(const std::string& characters, int pixels,
+                                                      std::string* error);
     ~CTextRaster();
     CTextRaster(const CTextRaster&) = delete;
     CTextRaster& operator=(const CTextRaster&) = delete;
@@ -41,11 +45,22 @@ public:
     // ASCII text, lines apart at '\n', each from the left edge; characters
     // the face lacks show as its missing glyph.
     TextImage Draw(const std::string& text) const;
+    // The size of what Draw draws next; false, and the size unchanged, when
+    // the face has no such size.
+    bool Resize(int pixels);
+    int Pixels() const { return pixels; }
+    // Pixels the outline reaches beyond the glyphs.
+    int Outline() const;
+    const std::string& Path() const { return path; }
 
 private:
-    explicit CTextRaster(const FontLibraries& fonts) : fonts(fonts) {}
+    CTextRaster(const FontLibraries& fonts, std::string path) : fonts(fonts), path(std::move(path))
+    {
+    }
 
     const FontLibraries& fonts;
+    const std::string path;
+    int pixels = 0;
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
 };

@@ -11,10 +11,18 @@ void CTextSprite::Show(TextImage text)
     changed = true;
 }
 
+void CTextSprite::SetMargin(int pixels)
+{
+    if (pixels == margin)
+        return;
+    margin = pixels;
+    changed = true;
+}
+
 ScreenBox CTextSprite::Box(const ScreenBox& window) const
 {
-    const int bottom = window.Height() - kMargin;
-    return ScreenBox{kMargin, bottom - image.height, kMargin + image.width, bottom};
+    const int bottom = window.Height() - margin;
+    return ScreenBox{margin, bottom - image.height, margin + image.width, bottom};
 }
 
 ScreenRegion CTextSprite::Stale(const ScreenBox& window) const

@@ -10,11 +10,13 @@
 // to a pixel: a texture on one quad, drawn in window pixels after the scene.
 class CTextSprite {
 public:
-    // Pixels between the text's box and the window's left and bottom edges.
+    // Pixels between the text's box and the window's left and bottom edges,
+    // unless SetMargin says otherwise.
     static constexpr int kMargin = 4;
 
     // The text the next Draw shows.
     void Show(TextImage text);
+    void SetMargin(int pixels);
     // Where Draw puts the text in window (the whole window, from 0, 0), rows
     // from the top.
     ScreenBox Box(const ScreenBox& window) const;
@@ -31,6 +33,7 @@ public:
 
 private:
     TextImage image;
+    int margin = kMargin;
     unsigned texture = 0;
     bool uploaded = false;
     // Whether image differs from the text drawn last, and where that went.

@@ -63,6 +63,7 @@ public:
     void InvalidateRect(bool bErase) final;
     void InvalidatePart(const ScreenBox& box, bool bErase) final;
     bool IsWindowShown() final;
+    double GetDeviceScale() final { return WindowScale(); }
     bool GetPaintRegion(HDC hDC, std::vector<ScreenBox>* boxes) final;
 
     std::uint32_t GetLastError() final { return lastError; }
@@ -87,6 +88,8 @@ protected:
     virtual bool WindowSizeSettled() const { return true; }
     // Shown and exposed, not hidden or minimised.
     virtual bool WindowShown() const = 0;
+    // Device pixels to a logical pixel.
+    virtual double WindowScale() const { return 1.0; }
     // A periodic timer that hands id to WindowTimer; started anew when it runs.
     virtual bool StartTimer(std::uintptr_t id, unsigned period) = 0;
     // A later paint of part, or of the whole window when part is null,

@@ -7,6 +7,7 @@
 // Mesa's surfaceless platform, made current without a surface, so that all
 // it draws goes into framebuffer objects. It needs no display connection and
 // may be made on any thread, then made current on another once released.
+// On Windows the same context is made through WGL (platform/win32).
 class CEglContext {
 public:
     // Null, with the reason in *error, when no context can be had.

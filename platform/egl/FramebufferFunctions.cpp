@@ -1,6 +1,12 @@
 #include "FramebufferFunctions.h"
 
+#if defined(_WIN32)
+#include "WindowsApi.h"
+#define GetProcAddressOf(name) reinterpret_cast<void*>(wglGetProcAddress(name))
+#else
 #include <EGL/egl.h>
+#define GetProcAddressOf(name) eglGetProcAddress(name)
+#endif
 
 #include <optional>
 
@@ -9,7 +15,7 @@ namespace {
 template <typename Function>
 bool Get(Function& function, const char* name)
 {
-    function = reinterpret_cast<Function>(eglGetProcAddress(name));
+    function = reinterpret_cast<Function>(GetProcAddressOf(name));
     return function != nullptr;
 }
 

@@ -59,6 +59,11 @@ bool CQtPlatform::WindowShown() const
     return handle != nullptr && handle->isExposed();
 }
 
+double CQtPlatform::WindowScale() const
+{
+    return window.isNull() ? 1.0 : window->devicePixelRatioF();
+}
+
 bool CQtPlatform::StartTimer(std::uintptr_t id, unsigned period)
 {
     std::unique_ptr<QTimer>& timer = timers[id];

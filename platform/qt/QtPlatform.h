@@ -37,6 +37,7 @@ protected:
     PixelSize WindowSize() const override;
     bool WindowSizeSettled() const override;
     bool WindowShown() const override;
+    double WindowScale() const override;
     bool StartTimer(std::uintptr_t id, unsigned period) override;
     void RequestPaint(const ScreenBox* part) override;
     bool Painting() const override;

@@ -39,6 +39,9 @@ public:
     bool Open(const std::string& mode, bool watchInput, std::string* cause);
     const CWaylandGlobals& Globals() const { return globals; }
     CHostTimers& Timers() { return loop.Timers(); }
+    // Whether the compositor offers a seat, which only a host that watches
+    // input binds.
+    bool HasSeat() const { return !seats.empty(); }
     // The outputs known so far, ready or not.
     std::vector<const CWaylandOutput*> Outputs() const;
 

@@ -110,6 +110,15 @@ std::string CWaylandPlatform::Attach()
         layer, stacking == WaylandLayer::Overlay
                    ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
                    : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    // The background takes no pointer or touch input: where the compositor
+    // stacks it above a desktop's own window, clicks, scrolls and drops go
+    // through to that. The overlay keeps the whole surface, whose first
+    // touch ends it.
+    if (stacking == WaylandLayer::Background) {
+        wl_region* none = wl_compositor_create_region(globals.Compositor());
+        wl_surface_set_input_region(surface, none);
+        wl_region_destroy(none);
+    }
     // The first commit, with no buffer, asks for the first configure.
     wl_surface_commit(surface);
     for (int i = 0; i < kConfigureRoundtrips && !configured && !closed; ++i) {

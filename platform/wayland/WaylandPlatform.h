@@ -67,6 +67,7 @@ protected:
     PixelSize WindowSize() const override { return PixelSize{width, height}; }
     bool WindowSizeSettled() const override { return configured; }
     bool WindowShown() const override { return configured && !closed; }
+    double WindowScale() const override { return scale120 / 120.0; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
     void Present(const CFramebuffer& back, const ScreenBox& shown,
                  const std::vector<ScreenBox>* parts) override;

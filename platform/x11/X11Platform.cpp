@@ -1,6 +1,7 @@
 #include "X11Platform.h"
 
 #include "HostTimers.h"
+#include "ResourceScale.h"
 
 // Xlib's macros last: the window code's headers must not see them.
 #include "X11Errors.h"
@@ -46,6 +47,7 @@ std::string CX11Platform::Attach()
         return "window " + WindowName(window) + " has no TrueColor visual";
     width = attributes.width;
     height = attributes.height;
+    scale = ResourceScale(display);
 
     // Added to what the window already selects for this connection (none):
     // other clients' selections on it are their own.

@@ -37,6 +37,7 @@ protected:
     void CloseWindow() override;
     PixelSize WindowSize() const override { return PixelSize{width, height}; }
     bool WindowShown() const override { return true; }
+    double WindowScale() const override { return scale; }
     bool StartTimer(std::uintptr_t id, unsigned period) override;
     void Present(const CFramebuffer& back, const ScreenBox& shown,
                  const std::vector<ScreenBox>* parts) override;
@@ -49,6 +50,7 @@ private:
     unsigned long window;
     int width = 0;
     int height = 0;
+    double scale = 1;
     std::unique_ptr<CX11Presenter> presenter;
     bool destroyed = false;
 };

@@ -209,6 +209,11 @@ std::optional<int> CBackgroundApp::Open()
     if (host.Globals().LayerShell() == nullptr)
         return Fault("this Wayland compositor has no layer shell (zwlr_layer_shell_v1), so " +
                      option + " cannot draw there; --fullscreen works there");
+    // The overlay ends at the first touch of a seat's devices: with no seat
+    // only a signal could end it.
+    if (overlay && !host.HasSeat())
+        return Fault("--overlay ends at the first key, button or touch, and this Wayland "
+                     "compositor has no seat (wl_seat) to give one");
     return std::nullopt;
 }
 

@@ -39,6 +39,13 @@ CChildView::~CChildView()
 void CChildView::ShowFrameRate(std::unique_ptr<CFrameRateText> text)
 {
     m_pFrameRate = std::move(text);
+    PLATFORM_TRACE(Platform(), "frame-rate text in %s\r\n", m_pFrameRate->FontPath().c_str());
+}
+
+void CChildView::ScaleFrameRate()
+{
+    if (m_pFrameRate && m_pFrameRate->SetScale(Platform().GetDeviceScale()))
+        PLATFORM_TRACE(Platform(), "frame-rate text at %d pixels\r\n", m_pFrameRate->Pixels());
 }
 
 void CChildView::KeepOwnSceneStatics()
@@ -131,6 +138,7 @@ void CChildView::OnSize(unsigned nType, int cx, int cy)
     LoadSceneProjection(cx, cy);
     m_frameArea.SetWindow(cx, cy);
     m_next.reset();
+    ScaleFrameRate();
 
     platform.ReleaseCurrent();
 }
@@ -244,6 +252,8 @@ void CChildView::OnTimer(std::uintptr_t nIDEvent)
     // Only our own timer redraws; anything else is dropped, not passed on.
     if (nIDEvent != m_nTimerID)
         return;
+    // A new scale need not change the window's size in device pixels.
+    ScaleFrameRate();
     if (m_pFrameRate && m_pFrameRate->FrameBegins())
         TraceFrameRate();
     // With nothing on screen to change, the whole window is asked for: the

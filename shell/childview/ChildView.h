@@ -59,6 +59,8 @@ private:
     // Nothing drawn is known any more: the next frame is whole.
     void ForgetFrames();
     void TraceFrameRate();
+    // Sizes the frame-rate text for the platform's scale.
+    void ScaleFrameRate();
     // Where a frame whose scene draws into scene draws: with the frame rate's
     // text, where that changed, old and new.
     ScreenRegion FrameRegion(const ScreenRegion& scene) const;

@@ -181,14 +181,6 @@ std::string Shown(const std::string& arg)
 
 constexpr int kLongestDelay = 10000000;
 
-// The timer's period in ms for a delay in microseconds: the nearest, but at
-// least 1. Qt fires a 0 ms timer whenever its loop is idle: with the window
-// hidden, where no tick leads to a paint, that is a whole core spent ticking.
-unsigned FramePeriod(int delay)
-{
-    return static_cast<unsigned>(std::max(1, (delay + 500) / 1000));
-}
-
 // A plain decimal number of microseconds in range, else the complaint.
 std::string ReadDelay(const std::string& text, unsigned* period)
 {
@@ -322,6 +314,13 @@ ProgramOptions::Target TargetAsked(const Asked& asked)
 }
 
 } // namespace
+
+// Qt fires a 0 ms timer whenever its loop is idle: with the window hidden,
+// where no tick leads to a paint, that is a whole core spent ticking.
+unsigned FramePeriod(int delay)
+{
+    return static_cast<unsigned>(std::max(1, (delay + 500) / 1000));
+}
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err, ProgramOptions* options)

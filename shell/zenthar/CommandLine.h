@@ -37,6 +37,10 @@ struct ProgramOptions {
     std::vector<std::string> outputs;
 };
 
+// The view's timer period in ms for a delay in microseconds: the nearest
+// (halves up), but at least 1.
+unsigned FramePeriod(int delay);
+
 // --help and --version answer on out and end the program; the other options
 // (each as --help lists it) go into *options (when not null): --window-id
 // wins over --root, --background and --overlay go with neither nor with each

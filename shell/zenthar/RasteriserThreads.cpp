@@ -9,5 +9,7 @@ void PreferRasterisingOnTheCallingThread()
     // costs some two and a half times the CPU time on two threads that it
     // costs on one. The demo runs for hours as a screensaver, where CPU
     // time is what counts.
+#if !defined(_WIN32)
     setenv("LP_NUM_THREADS", "0", 0);
+#endif
 }

@@ -5,6 +5,7 @@
 
 #include "ratetext/TextRaster.h"
 #include "NamedCase.h"
+#include "ratetext/FrameRateMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,10 @@ struct TextCase : NamedCase {
 
 class TextRasterTest : public ::testing::TestWithParam<TextCase> {
 protected:
-    static void SetUpTestSuite() { raster = CTextRaster::OpenBoldMonospace(14, &error); }
+    static void SetUpTestSuite()
+    {
+        raster = CTextRaster::OpenMonospace(kFrameRateCharacters, 14, &error);
+    }
     static void TearDownTestSuite() { raster.reset(); }
     void SetUp() override { ASSERT_NE(raster, nullptr) << error; }
 

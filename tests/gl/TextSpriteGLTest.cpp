@@ -8,6 +8,7 @@
 #include "GLTestContext.h"
 #include "NamedCase.h"
 #include "cgl/GL.h"
+#include "ratetext/FrameRateMeter.h"
 #include "ratetext/TextRaster.h"
 #include "ratetext/TextSprite.h"
 
@@ -102,7 +103,7 @@ protected:
     static void SetUpTestSuite()
     {
         GLTest::SetUpTestSuite();
-        raster = CTextRaster::OpenBoldMonospace(12, &error);
+        raster = CTextRaster::OpenMonospace(kFrameRateCharacters, 12, &error);
     }
     static void TearDownTestSuite()
     {

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -114,6 +115,38 @@ TEST_F(SwayBackgroundGuiTest, FpsShowsTheFrameRateInTheBottomLeftCorner)
     EXPECT_GT(white, 50) << "white text in the corner; stderr: " << zenthar->Stderr();
     ASSERT_TRUE(zenthar->Signal(SIGTERM));
     EXPECT_EQ(zenthar->Wait(10s), 0) << zenthar->Stderr();
+}
+
+// The frame-rate text has the same size on screen on every output: on one at
+// scale 2 twice the device pixels of one at scale 1. In the system's own
+// fonts.
+TEST_F(SwayBackgroundGuiTest, TheFrameRateTextHasTwiceThePixelsAtScaleTwo)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSecondOutput());
+    const std::unique_ptr<ChildProcess> zenthar =
+        Run({"env", "QT_LOGGING_RULES=zenthar.view.debug=true", program, "--background", "--fps"});
+    ASSERT_NE(zenthar, nullptr);
+    // A reading with figures on both outputs: the dashes before the first
+    // one are of another height.
+    static const std::regex reading("frame rate: FPS: [0-9]");
+    const auto readings = [&] {
+        const std::string err = zenthar->Stderr();
+        return std::distance(std::sregex_iterator(err.begin(), err.end(), reading),
+                             std::sregex_iterator());
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (zenthar->Running() && readings() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_GE(readings(), 2) << "no reading on both outputs";
+    // On the screen by the next frame.
+    std::this_thread::sleep_for(200ms);
+    const int single = FrameRateTextHeight(Grab("HEADLESS-1"));
+    const int twice = FrameRateTextHeight(Grab("HEADLESS-2", kSecondWidth, kSecondHeight));
+    ASSERT_GT(single, 0) << "no text at scale 1";
+    // Rounded to whole pixels twice, a pixel or two either way.
+    EXPECT_NEAR(twice, 2 * single, 3) << "at scale 1: " << single;
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0);
 }
 
 // A second output, at scale 2, gets a scene of its own.

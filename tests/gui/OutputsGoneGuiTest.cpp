@@ -237,8 +237,8 @@ TEST_P(OutputRemovalGuiTest, OutputGoneWhileItsSurfaceIsMadeLeavesTheOthers)
     ASSERT_TRUE(Drawn(b, kFirstFrames)) << "TEST-A went at start";
     EXPECT_TRUE(NoSurfaceOn(a));
 
-    const int c = compositor->AddOutput("TEST-C", 320, 240);
     compositor->RemoveOnFirstConfigure("TEST-C", GetParam());
+    const int c = compositor->AddOutput("TEST-C", 320, 240);
     EXPECT_TRUE(Traced("TEST-C: output gone"));
     EXPECT_TRUE(NoSurfaceOn(c));
     EXPECT_TRUE(Drawn(b, kSoon)) << "TEST-C went later";

@@ -112,8 +112,8 @@ TEST_P(SwayOverlayStopGuiTest, StopSignalsEndItWithStatusZeroAndNothingOnStderr)
 
 INSTANTIATE_TEST_SUITE_P(Signals, SwayOverlayStopGuiTest, StopCases(), CaseName());
 
-// What the user does, and whether that ends the overlay. The pointer comes
-// in with its first move: only moves from there count.
+// What the user does, and whether that ends the overlay: only moves from
+// where the pointer came in count.
 struct TouchCase : NamedCase {
     std::function<bool(VirtualPointer&)> touch;
     bool ends;
@@ -125,14 +125,17 @@ class SwayOverlayTouchGuiTest : public SwaySession,
 TEST_P(SwayOverlayTouchGuiTest, EndsWithStatusZeroAtAClickOrAMoveOfMoreThanAFewPixels)
 {
     const TouchCase& c = GetParam();
-    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
-    ASSERT_NE(zenthar, nullptr);
-    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    // The pointer is there before the program: it comes in where the cursor
+    // rests, with the surface or at the move that does not move it, but
+    // never partway through the moves below.
     std::string error;
     const std::unique_ptr<VirtualPointer> pointer =
         VirtualPointer::Connect(runtimeDir + "/" + sway->Socket(), &error);
     ASSERT_NE(pointer, nullptr) << error;
-    ASSERT_TRUE(pointer->Move(1, 0));
+    const std::unique_ptr<ChildProcess> zenthar = Zenthar({"--overlay"});
+    ASSERT_NE(zenthar, nullptr);
+    ASSERT_TRUE(SphereShown(30s)) << zenthar->Stderr();
+    ASSERT_TRUE(pointer->Move(0, 0));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(zenthar->Running()) << "ended as the pointer came in; " << zenthar->Stderr();
 

@@ -111,7 +111,57 @@ protected:
         if (kKind == DisplayKind::X11)
             Screen().Close(window);
         else
-            ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+f", "x"}));
+            ASSERT_TRUE(ExitThroughTheMenu());
+    }
+
+    // Picks an item of a menu by its keys (alt+f then x), until done holds.
+    // The window may get the keyboard a moment after it shows, and the menu
+    // after it opens, later still on a busy machine: a key that comes before
+    // is lost. Then two Escapes close whatever menu opened, and it goes
+    // again, leaving the menu longer before the item's key.
+    ::testing::AssertionResult ChooseFromTheMenu(const std::string& menu, const std::string& item,
+                                                 const std::function<bool()>& done)
+    {
+        int delay = 100;
+        for (int attempt = 0; attempt < 4; ++attempt, delay *= 3) {
+            if (attempt > 0 && !Xdotool({"key", "--delay", "200", "Escape", "Escape"}))
+                return ::testing::AssertionFailure() << "xdotool failed";
+            if (!Xdotool({"key", "--delay", std::to_string(delay), menu, item}))
+                return ::testing::AssertionFailure() << "xdotool failed";
+            if (done())
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << menu << " " << item << " four times, to no end";
+    }
+
+    // File > Exit, until the program ends.
+    ::testing::AssertionResult ExitThroughTheMenu()
+    {
+        return ChooseFromTheMenu("alt+f", "x", [this] { return program->Wait(5s).has_value(); });
+    }
+
+    // Types the panel's sequence until the panel shows (or, with shown
+    // false, until it has gone). Keys typed before the view has the
+    // keyboard are lost; the sequence is not typed again once any of the
+    // panel comes or goes, though, as that would switch it back.
+    ::testing::AssertionResult TypeTheSequenceUntilThePanel(bool shown)
+    {
+        const auto done = [&] {
+            return shown ? WaitForMoreThan(IsPanelBlue, 1000, 5s)
+                         : WaitForFewerThan(IsPanelBlue, 1, 5s);
+        };
+        const int blueBefore = CountOnScreen(IsPanelBlue);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!Xdotool({"type", "--delay", "100", "wjx"}))
+                return ::testing::AssertionFailure() << "xdotool failed";
+            if (done())
+                return ::testing::AssertionSuccess();
+            // On its way, but slow: one more wait, no more keys.
+            if (CountOnScreen(IsPanelBlue) != blueBefore)
+                return done();
+        }
+        return ::testing::AssertionFailure() << "the sequence typed three times, and the panel "
+                                             << (shown ? "not" : "still") << " shown";
     }
 
     // Polls the window's picture until more than count pixels have the
@@ -187,12 +237,10 @@ TYPED_TEST(ProgramGuiTest, TypingTheSequenceShowsThePanelAndTypingItAgainHidesIt
 {
     ASSERT_NO_FATAL_FAILURE(this->StartShowingTheSphere());
 
-    ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
-    EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s))
+    EXPECT_TRUE(this->TypeTheSequenceUntilThePanel(true))
         << "the panel's blue ground is on the screen";
 
-    ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
-    EXPECT_TRUE(this->WaitForFewerThan(IsPanelBlue, 1, 5s));
+    EXPECT_TRUE(this->TypeTheSequenceUntilThePanel(false));
 
     ASSERT_NO_FATAL_FAILURE(this->Quit());
     EXPECT_EQ(this->program->Wait(10s), 0);
@@ -204,8 +252,7 @@ TYPED_TEST(ProgramGuiTest, MessageOptionShowsThePanelFromTheStartAndTheSequenceS
     EXPECT_TRUE(this->WaitForMoreThan(IsPanelBlue, 1000, 5s))
         << "the panel's blue ground is on the screen with no key typed";
 
-    ASSERT_TRUE(Xdotool({"type", "--delay", "30", "wjx"}));
-    EXPECT_TRUE(this->WaitForFewerThan(IsPanelBlue, 1, 5s));
+    EXPECT_TRUE(this->TypeTheSequenceUntilThePanel(false));
 
     ASSERT_NO_FATAL_FAILURE(this->Quit());
     EXPECT_EQ(this->program->Wait(10s), 0);
@@ -216,15 +263,15 @@ TYPED_TEST(ProgramGuiTest, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape)
     ASSERT_NO_FATAL_FAILURE(this->StartShowingTheSphere());
     const int greyBefore = this->CountOnScreen(IsWindowGrey);
 
-    ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+h", "a"}));
     std::optional<unsigned long> about;
-    if (TestFixture::kKind == DisplayKind::X11) {
-        about = this->Screen().FindWindow("About Zenthar", 5s);
-        EXPECT_TRUE(about.has_value());
-    } else {
+    EXPECT_TRUE(this->ChooseFromTheMenu("alt+h", "a", [&] {
+        if (TestFixture::kKind == DisplayKind::X11) {
+            about = this->Screen().FindWindow("About Zenthar", 5s);
+            return about.has_value();
+        }
         // The box covers a good part of the black view with its grey.
-        EXPECT_TRUE(this->WaitForMoreThan(IsWindowGrey, greyBefore + 50000, 5s));
-    }
+        return bool(this->WaitForMoreThan(IsWindowGrey, greyBefore + 50000, 5s));
+    })) << "no about box";
     // The view animates on behind the modal box.
     EXPECT_GT(this->CountOnScreen(IsSphereColour) + this->CountOnScreen(IsPanelBlue), 0);
 
@@ -243,17 +290,9 @@ TYPED_TEST(ProgramGuiTest, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape)
     }
     EXPECT_FALSE(aboutShown()) << "the about box is gone";
     // Typing reaches the view again, once the compositor has handed the
-    // keyboard back to the main window: keys typed before that are lost, so
-    // the sequence is typed again until the panel shows. Not once any of it
-    // shows, though: typing it again would switch the panel off.
-    bool panelShown = false;
-    for (int attempt = 0; attempt < 3 && !panelShown; ++attempt) {
-        ASSERT_TRUE(Xdotool({"type", "--delay", "100", "wjx"}));
-        panelShown = this->WaitForMoreThan(IsPanelBlue, 1000, 5s);
-        if (!panelShown && this->CountOnScreen(IsPanelBlue) > 0)
-            panelShown = this->WaitForMoreThan(IsPanelBlue, 1000, 5s);
-    }
-    EXPECT_TRUE(panelShown) << "typing reaches the view after the about box";
+    // keyboard back to the main window.
+    EXPECT_TRUE(this->TypeTheSequenceUntilThePanel(true))
+        << "typing reaches the view after the about box";
 
     ASSERT_NO_FATAL_FAILURE(this->Quit());
     EXPECT_EQ(this->program->Wait(10s), 0);
@@ -267,7 +306,7 @@ TYPED_TEST(ProgramGuiTest, FileExitEndsTheProgramWithStatusZero)
     ASSERT_NE(this->window, 0u);
     ASSERT_TRUE(this->WaitForMoreThan(IsSphereColour, 500, 10s));
 
-    ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+f", "x"}));
+    ASSERT_TRUE(this->ExitThroughTheMenu());
 
     EXPECT_EQ(this->program->Wait(10s), 0);
     EXPECT_EQ(this->program->Stderr(), "");
@@ -278,7 +317,7 @@ TYPED_TEST(ProgramGuiTest, ViewTracesItsStepsAsOnEveryDisplaySystem)
     ASSERT_NO_FATAL_FAILURE(
         this->StartShowingTheSphere({{"QT_LOGGING_RULES", "zenthar.view.debug=true"}}));
     std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(Xdotool({"key", "--delay", "100", "alt+f", "x"}));
+    ASSERT_TRUE(this->ExitThroughTheMenu());
     ASSERT_EQ(this->program->Wait(10s), 0);
 
     const std::vector<std::string> lines = Lines(this->program->Stderr());
@@ -502,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "no usable OpenGL context"},
         StartupFault{"NoFontForFps",
                      {{"FONTCONFIG_FILE", ZENTHAR_TEST_NO_FONTS_CONF}},
-                     "--fps needs a monospace font, and fontconfig finds none",
+                     "--fps needs a monospaced font, and none is installed",
                      {"--fps"}}),
     CaseName());
 

@@ -591,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--root", "--fps"},
                      {{"FONTCONFIG_FILE", ZENTHAR_TEST_NO_FONTS_CONF}},
                      1,
-                     "zenthar: --fps needs a monospace font, and fontconfig finds none\n"},
+                     "zenthar: --fps needs a monospaced font, and none is installed\n"},
         BadInputCase{{"DisplayUnreachable"},
                      {"--root"},
                      {{"DISPLAY", ":9999"}},

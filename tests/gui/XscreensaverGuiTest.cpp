@@ -5,9 +5,9 @@
 // leave no window of ours. The daemon refuses to run as root, so under root
 // it runs as the user nobody, with a home of its own in the test's folder.
 // A small shell wrapper between the daemon and the program keeps the exit
-// status, which only the daemon could otherwise see. The daemon's user may
-// not reach the build tree (a clone under /root): the programs and the
-// sanitizer's suppression files go into the test's folder first.
+// status (CHackRuns). The daemon's user may not reach the build tree (a
+// clone under /root): the programs and the sanitizer's suppression files go
+// into the test's folder first.
 // With two monitors of different sizes (Xephyr with Xinerama, nested in the
 // Xvfb) the daemon runs one program per monitor, each in a window of its
 // monitor's size. The daemon's settings dialog, too, runs the program, in its
@@ -15,6 +15,7 @@
 // which draws nothing, is there to choose instead.
 
 #include "ChildProcess.h"
+#include "HackRuns.h"
 #include "PrivateDisplay.h"
 #include "SuppressionCopies.h"
 #include "TempDir.h"
@@ -40,47 +41,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const kWrapper = R"(#!/bin/sh
-# Forwards the daemon's stop to the program and keeps, for each run, the
-# window the daemon gave it and its exit status, named by its pid.
-trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
-"$@" &
-child=$!
-echo "$*" >"$0.$child.args"
-echo "$XSCREENSAVER_WINDOW" >"$0.$child.window.new" && mv "$0.$child.window.new" "$0.$child.window"
-status=255
-while kill -0 "$child" 2>/dev/null; do
-    wait "$child"
-    status=$?
-done
-echo "$status" >"$0.$child.status.new" && mv "$0.$child.status.new" "$0.$child.status"
-)";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The window a command line names with --window-id; 0 without one.
-unsigned long WindowIdIn(const std::string& args)
-{
-    const std::string option = "--window-id ";
-    const std::size_t at = args.find(option);
-    return at == std::string::npos ? 0
-                                   : std::strtoul(args.c_str() + at + option.size(), nullptr, 0);
-}
-
-// One start of the program by the daemon, as the wrapper kept it.
-struct HackRun {
-    unsigned long window = 0;
-    std::string args;
-    // Empty while it runs.
-    std::string status;
-};
-
 class XscreensaverGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,8 +58,8 @@ protected:
         for (const char* name : {"zenthar", "zenthar-window"})
             std::filesystem::copy_file(built.parent_path() / name, folder.File(name));
 
-        wrapper = home + "/hack.sh";
-        std::ofstream(wrapper) << kWrapper;
+        hackRuns = std::make_unique<CHackRuns>(home + "/hack.sh");
+        const std::string& wrapper = hackRuns->Wrapper();
         std::ofstream(home + "/.xscreensaver")
             << "mode: one\nselected: " << selected
             << "\ntimeout: 0:30:00\nlock: False\nfade: False\n"
@@ -107,7 +67,6 @@ protected:
                "programs: \"Zenthar\" "
             << wrapper << " " << program << " --root \\n\\\n \"Stillness\" sleep 600 \\n\n";
         chmod(folder.Path().c_str(), 0755);
-        chmod(wrapper.c_str(), 0755);
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
             ASSERT_NE(nobody, nullptr) << "no user nobody to run the daemon as";
@@ -184,40 +143,8 @@ protected:
     bool SphereOnScreen() { return SphereIn(Screen().RootRect()); }
     bool SphereIn(const WindowRect& rect) { return Screen().AnyPixel(rect, IsSphereColour); }
 
-    // The daemon's starts of the program so far, by pid.
-    std::map<int, HackRun> Runs()
-    {
-        std::map<int, HackRun> runs;
-        const std::string prefix = std::filesystem::path(wrapper).filename().string() + ".";
-        for (const auto& entry : std::filesystem::directory_iterator(home)) {
-            const std::string name = entry.path().filename().string();
-            const std::string suffix = ".window";
-            if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + suffix.size() ||
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-                continue;
-            const std::string pid =
-                name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-            HackRun& run = runs[std::stoi(pid)];
-            run.window = std::strtoul(ReadFile(entry.path().string()).c_str(), nullptr, 0);
-            run.args = ReadFile(wrapper + "." + pid + ".args");
-            run.status = ReadFile(wrapper + "." + pid + ".status");
-        }
-        return runs;
-    }
-
-    // Waits until every run so far has ended (its status is kept).
-    bool AllRunsEnded(std::chrono::seconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;; std::this_thread::sleep_for(50ms)) {
-            const std::map<int, HackRun> runs = Runs();
-            if (std::all_of(runs.begin(), runs.end(),
-                            [](const auto& run) { return !run.second.status.empty(); }))
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-        }
-    }
+    std::map<int, CHackRuns::Run> Runs() const { return hackRuns->Runs(); }
+    bool AllRunsEnded(std::chrono::seconds timeout) const { return hackRuns->AllEnded(timeout); }
 
     // Which of the listed hacks, ours first, the daemon and dialog start on.
     int selected = 0;
@@ -227,7 +154,7 @@ protected:
     std::unique_ptr<XScreen> monitors;
     std::string home;
     std::string program;
-    std::string wrapper;
+    std::unique_ptr<CHackRuns> hackRuns;
     std::vector<std::string> asUser;
     std::unique_ptr<ChildProcess> daemon;
 };
@@ -246,7 +173,7 @@ TEST_F(XscreensaverGuiTest, ActivateShowsTheSphereAndDeactivateEndsTheProgramCle
 
     ASSERT_EQ(Command("-deactivate"), 0);
     EXPECT_TRUE(AllRunsEnded(10s)) << "the program still runs";
-    const std::map<int, HackRun> runs = Runs();
+    const std::map<int, CHackRuns::Run> runs = Runs();
     ASSERT_EQ(runs.size(), 1u) << "the daemon's starts of the program";
     EXPECT_EQ(runs.begin()->second.status, "0\n") << "the program's exit status";
 
@@ -289,7 +216,7 @@ TEST_F(XscreensaverSettingsGuiTest, PreviewPaneShowsTheSceneUntilAnotherHackIsCh
     };
     ASSERT_TRUE(choose("Zenth"));
 
-    std::map<int, HackRun> runs;
+    std::map<int, CHackRuns::Run> runs;
     bool shown = false;
     for (const auto deadline = std::chrono::steady_clock::now() + 30s;
          !shown && std::chrono::steady_clock::now() < deadline;
@@ -299,7 +226,7 @@ TEST_F(XscreensaverSettingsGuiTest, PreviewPaneShowsTheSceneUntilAnotherHackIsCh
                 SphereIn(Screen().Rect(WindowIdIn(runs.begin()->second.args)));
     }
     ASSERT_EQ(runs.size(), 1u) << "the dialog's starts of the program; " << settings->Stderr();
-    const HackRun run = runs.begin()->second;
+    const CHackRuns::Run run = runs.begin()->second;
     ASSERT_NE(WindowIdIn(run.args), 0u) << "not started into the pane: " << run.args;
     EXPECT_TRUE(shown) << "no sphere in the preview pane; run " << run.args;
 
@@ -361,7 +288,7 @@ TEST_F(XscreensaverTwoMonitorsGuiTest, EachMonitorGetsAProgramOfItsOwnSizeAndBot
                        << SphereIn(kLeftMonitor) << ", on the right " << SphereIn(kRightMonitor)
                        << "; daemon: " << daemon->Stderr();
 
-    std::map<int, HackRun> runs = Runs();
+    std::map<int, CHackRuns::Run> runs = Runs();
     ASSERT_EQ(runs.size(), 2u) << "the daemon's starts of the program";
     std::set<std::string> windows;
     for (const auto& [pid, run] : runs) {

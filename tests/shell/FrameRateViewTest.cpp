@@ -81,7 +81,7 @@ protected:
     {
         std::string fault;
         std::unique_ptr<CTextRaster> raster =
-            CTextRaster::OpenBoldMonospace(CFrameRateText::kPixels, &fault);
+            CTextRaster::OpenMonospace(kFrameRateCharacters, CFrameRateText::kPixels, &fault);
         EXPECT_NE(raster, nullptr) << fault;
         if (!raster)
             return nullptr;

@@ -74,7 +74,8 @@ enum class OutputRemoval {
 
 // A small Wayland compositor in the test's process, for the tests only: it
 // offers what background mode binds (wl_compositor 4, wl_shm 1, wl_output 4,
-// zxdg_output_manager_v1 3, zwlr_layer_shell_v1 4; no seat), shows nothing,
+// zxdg_output_manager_v1 3, zwlr_layer_shell_v1 4) and a seat with no input
+// devices (wl_seat 7), which overlay mode needs to start; shows nothing,
 // and keeps an account of what its clients do on each output. Outputs come,
 // go and lose their surfaces on the test's command. Its loop runs on a
 // thread of its own, where every command runs too; stopped on destruction.

@@ -105,6 +105,7 @@ World::World(wl_display* display) : display(display), watchers(std::make_unique<
     shmGlobal = CreateShmGlobal(this);
     xdgOutputGlobal = CreateXdgOutputGlobal(this);
     layerShellGlobal = CreateLayerShellGlobal(this);
+    seatGlobal = CreateSeatGlobal(this);
     frameTimer = wl_event_loop_add_timer(wl_display_get_event_loop(display), FrameTimer, this);
     watchers->logger = wl_display_add_protocol_logger(display, Logged, this);
     watchers->clients.world = this;
@@ -123,7 +124,8 @@ World::~World()
         if (output->global != nullptr)
             wl_global_destroy(output->global);
     }
-    for (wl_global* global : {compositorGlobal, shmGlobal, xdgOutputGlobal, layerShellGlobal})
+    for (wl_global* global :
+         {compositorGlobal, shmGlobal, xdgOutputGlobal, layerShellGlobal, seatGlobal})
         wl_global_destroy(global);
 }
 

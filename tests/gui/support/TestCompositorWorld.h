@@ -179,6 +179,7 @@ private:
     wl_global* shmGlobal = nullptr;
     wl_global* xdgOutputGlobal = nullptr;
     wl_global* layerShellGlobal = nullptr;
+    wl_global* seatGlobal = nullptr;
     wl_event_source* frameTimer = nullptr;
     bool frameTimerArmed = false;
     std::vector<wl_resource*> dueFrames;
@@ -216,6 +217,7 @@ wl_global* CreateShmGlobal(World* world);
 wl_global* CreateOutputGlobal(World* world, Output* output);
 wl_global* CreateXdgOutputGlobal(World* world);
 wl_global* CreateLayerShellGlobal(World* world);
+wl_global* CreateSeatGlobal(World* world);
 
 // A buffer's pixels onto the surface's picture, within the damage.
 void ShowBuffer(Surface* surface, const Buffer& buffer, const std::vector<Box>& damage);

@@ -76,6 +76,22 @@ bool IsSceneBlack(int r, int g, int b)
     return r < 8 && g < 8 && b < 8;
 }
 
+int FrameRateTextHeight(const ScreenImage& image)
+{
+    int top = image.height;
+    int bottom = -1;
+    for (int y = image.height * 3 / 4; y < image.height; ++y) {
+        for (int x = 0; x < image.width / 4; ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            if (p[0] >= 250 && p[1] >= 250 && p[2] >= 250) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return bottom < 0 ? 0 : bottom - top + 1;
+}
+
 std::unique_ptr<XScreen> XScreen::Open(const std::string& display)
 {
     Display* connection = XOpenDisplay(display.c_str());

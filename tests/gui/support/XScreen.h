@@ -92,3 +92,8 @@ bool IsSphereColour(int r, int g, int b);
 bool IsPanelBlue(int r, int g, int b);
 // The scene's clear colour, which covers most of the view.
 bool IsSceneBlack(int r, int g, int b);
+// Rows from the highest white pixel to the lowest in the bottom left corner
+// of a picture of the whole view, where the frame-rate text is and the
+// sphere is not early in the cycle (its colours have no pure white); 0
+// when there is none.
+int FrameRateTextHeight(const ScreenImage& image);

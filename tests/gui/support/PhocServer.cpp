@@ -1,0 +1,48 @@
+#include "PhocServer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+std::unique_ptr<PhocServer> PhocServer::Start(const std::vector<std::string>& asUser,
+                                              const std::string& home,
+                                              const std::string& runtimeDir, std::string* error)
+{
+    const std::string configPath = home + "/phoc.ini";
+    const std::string logPath = home + "/phoc.log";
+    {
+        std::ofstream config(configPath);
+        config << "[core]\nxwayland=false\n";
+        if (!config) {
+            *error = "cannot write " + configPath;
+            return nullptr;
+        }
+    }
+    // Its runtime directory is its own: the first name it takes is this.
+    const std::string socket = "wayland-0";
+    std::vector<std::string> args = asUser;
+    args.insert(args.end(), {"sh", "-c", "exec phoc -C \"$0\" 2>\"$1\"", configPath, logPath});
+    const pid_t pid = Fork(
+        args,
+        [&] {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+            setenv("WLR_BACKENDS", "headless", 1);
+            setenv("WLR_RENDERER", "pixman", 1);
+            setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+            // Its settings from their defaults, with no session bus to ask.
+            setenv("GSETTINGS_BACKEND", "memory", 1);
+            for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY"})
+                unsetenv(name);
+        },
+        error);
+    if (pid < 0)
+        return nullptr;
+    const auto found = [&] {
+        std::error_code ignored;
+        return std::filesystem::is_socket(runtimeDir + "/" + socket, ignored);
+    };
+    if (!AwaitReady(pid, found, "phoc", "phoc", logPath, "made no socket", error))
+        return nullptr;
+    return std::unique_ptr<PhocServer>(new PhocServer(pid, socket));
+}
