@@ -17,8 +17,7 @@ std::unique_ptr<CTextRaster> CTextRaster::Open(const FontLibraries&, const std::
     return nullptr;
 }
 
-std::unique_ptr<CTextRaster> CTextRaster::OpenMonospace(const std::string&, int,
-                                                        std::string* error)
+std::unique_ptr<CTextRaster> CTextRaster::OpenMonospace(const std::string&, int, std::string* error)
 {
     *error = kUnavailable;
     return nullptr;
