@@ -85,7 +85,26 @@ struct ScreensCase : NamedCase {
     // Each output's size in device pixels.
     int deviceWidth = 0;
     int deviceHeight = 0;
+    // With the frame-rate text, which must read in the bottom left corner of
+    // an output with no panel over it: the picture is the right way up.
+    bool frameRate = false;
 };
+
+// The pure white pixels of the frame-rate text in the left quarter of an
+// output's bottom sixth, or of its top sixth.
+int TextPixels(const ScreenImage& output, bool bottom)
+{
+    const int rows = output.height / 6;
+    const int top = bottom ? output.height - rows : 0;
+    int white = 0;
+    for (int y = top; y < top + rows; ++y) {
+        for (int x = 0; x < output.width / 4; ++x) {
+            const std::uint8_t* pixel = output.At(x, y);
+            white += pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+        }
+    }
+    return white;
+}
 
 class PlasmaWallpaperGuiTest : public ::testing::TestWithParam<ScreensCase> {
 protected:
@@ -374,6 +393,9 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
                          kWallpaper +
                          "', 'General'];"
                          "    all[i].writeConfig('Message', true);"
+                         "    all[i].writeConfig('FrameRate', " +
+                         std::string(param.frameRate ? "true" : "false") +
+                         ");"
                          "}"));
     const ScreenImage first =
         AwaitPhotograph(30s, [&](const ScreenImage& image) { return SceneShown(image); });
@@ -384,6 +406,20 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     const std::string size = "item at " + std::to_string(param.deviceWidth) + "x" +
                              std::to_string(param.deviceHeight) + " device pixels";
     EXPECT_EQ(CountLines(shell->Stderr(), size), param.outputs) << shell->Stderr();
+    if (param.frameRate) {
+        // On an output with no panel over the corner.
+        const ScreenImage upright = AwaitPhotograph(10s, [&](const ScreenImage& image) {
+            for (int output = 0; output < param.outputs; ++output) {
+                const ScreenImage shown =
+                    Part(image, output * param.deviceWidth, param.deviceWidth, param.deviceHeight);
+                if (PanelTop(shown) == shown.height && TextPixels(shown, true) > 20 &&
+                    TextPixels(shown, false) == 0)
+                    return true;
+            }
+            return false;
+        });
+        EXPECT_FALSE(upright.rgb.empty()) << "no frame-rate text in the bottom left corner";
+    }
     // It moves.
     const ScreenImage moved = AwaitPhotograph(
         10s, [&](const ScreenImage& image) { return SceneShown(image) && image.rgb != first.rgb; });
@@ -419,7 +455,8 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
 INSTANTIATE_TEST_SUITE_P(Screens, PlasmaWallpaperGuiTest,
                          ::testing::Values(ScreensCase{{"Whole"}, 1, 1, kWidth, kHeight},
                                            ScreensCase{{"Double"}, 2, 1, kWidth * 2, kHeight * 2},
-                                           ScreensCase{{"TwoScreens"}, 1, 2, kWidth, kHeight}),
+                                           ScreensCase{
+                                               {"TwoScreens"}, 1, 2, kWidth, kHeight, true}),
                          CaseName());
 
 } // namespace
