@@ -84,7 +84,9 @@ protected:
     // On X11 the frame's own window; on Wayland the compositor's output,
     // which hands the keyboard on to the surface it activated. A busy
     // compositor may let the first focus pass by: it is given again.
-    void FocusFrame()
+    void FocusFrame() { ASSERT_TRUE(GiveFocus()) << "the frame never became the active window"; }
+
+    bool GiveFocus()
     {
         bool active = false;
         for (int attempt = 0; attempt < 3 && !active; ++attempt) {
@@ -93,12 +95,13 @@ protected:
             } else {
                 const auto output = QtOnXvfb::Screen().FindWindow(WestonServer::kOutputTitle,
                                                                   std::chrono::seconds(5));
-                ASSERT_TRUE(output.has_value());
+                if (!output)
+                    return false;
                 QtOnXvfb::Screen().Focus(*output);
             }
             active = WaitUntil([this] { return frame->isActiveWindow(); }, 5s);
         }
-        ASSERT_TRUE(active) << "the frame never became the active window";
+        return active;
     }
 
     bool PanelShown() const { return frame->GetView().GetScene()->IsMessageShown(); }
@@ -115,6 +118,8 @@ protected:
         const auto there = [&] { return frame->isFullScreen() && frame->geometry() == whole; };
         bool done = false;
         for (int attempt = 0; attempt < 3 && !done && !frame->isFullScreen(); ++attempt) {
+            if (attempt > 0 && !frame->isActiveWindow())
+                GiveFocus();
             if (!Xdotool({"key", "F11"}))
                 return ::testing::AssertionFailure() << "xdotool";
             done = WaitUntil(there, 5s);
