@@ -2,7 +2,8 @@
 # Background mode on a headless sway against screensaver mode on X11, in one
 # interleaved run, both on Mesa's software renderer. Not a test; run by hand:
 #
-#   bench/wayland/compare-background.sh [-r RUNS] [-s SECONDS] [-w WARMUP] [PROGRAM]
+#   bench/wayland/compare-background.sh [-r RUNS] [-s SECONDS] [-w WARMUP]
+#                                       [-b [LABEL=]BUILD]... [PROGRAM]
 #
 # PROGRAM defaults to build/shell/zenthar, RUNS to 5, SECONDS to 5, WARMUP
 # to 8. Three headless servers of the script's own, all 1920 x 1080: a sway
@@ -55,12 +56,20 @@
 # frame figures and peak memory; wayland-2 / wayland peak memory at most
 # 1.5; outputs off below 0.5 % of a core. Exits 1 when a goal is missed.
 #
+# Each -b adds another build of the program, an older one say, run in the
+# same runs on the same servers, interleaved (PROGRAM's three, then each
+# build's three, run after run) and reported under LABEL ("before" for the
+# first -b without one, "before2" for the second such, ...): its rows are
+# LABEL:wayland and so on, and a last table gives PROGRAM's figures over
+# each build's. The goals are PROGRAM's.
+#
 # Needs sway, swaymsg, Xvfb, python3, libX11, libXext and libXdamage, and
 # root or a user who may run sway (as root, setpriv for the user nobody).
 set -euo pipefail
 
 usage() {
-    echo "usage: compare-background.sh [-r RUNS] [-s SECONDS] [-w WARMUP] [PROGRAM]" >&2
+    echo "usage: compare-background.sh [-r RUNS] [-s SECONDS] [-w WARMUP]" \
+        "[-b [LABEL=]BUILD]... [PROGRAM]" >&2
     exit 2
 }
 
@@ -68,9 +77,24 @@ runs=5
 seconds=5
 warmup=8
 program=""
+# The other builds, as LABEL and path one after the other.
+builds=()
+unnamed=0
 while [ $# -gt 0 ]; do
     case "$1" in
     -r) [ $# -ge 2 ] || usage; runs="$2"; shift 2 ;;
+    -b)
+        [ $# -ge 2 ] && [ -n "$2" ] || usage
+        if [[ "$2" =~ ^([A-Za-z0-9._-]+)=(.+)$ ]]; then
+            builds+=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
+        else
+            unnamed=$((unnamed + 1))
+            label=before
+            [ "$unnamed" -eq 1 ] || label="before$unnamed"
+            builds+=("$label" "$2")
+        fi
+        shift 2
+        ;;
     -s) [ $# -ge 2 ] || usage; seconds="$2"; shift 2 ;;
     -w) [ $# -ge 2 ] || usage; warmup="$2"; shift 2 ;;
     -h | --help) awk 'NR > 1 { if (!/^#/) exit; print }' "$0"; exit 0 ;;
@@ -89,6 +113,14 @@ fail() {
     exit 1
 }
 [ -x "$program" ] || fail "no program at $program (build it first)"
+labels=()
+for ((i = 0; i < ${#builds[@]}; i += 2)); do
+    [ -x "${builds[i + 1]}" ] || fail "no program at ${builds[i + 1]} for ${builds[i]} (build it first)"
+    for label in "${labels[@]}"; do
+        [ "$label" != "${builds[i]}" ] || fail "${builds[i]} names two builds; give one another LABEL"
+    done
+    labels+=("${builds[i]}")
+done
 command -v sway >/dev/null || fail "sway is missing (Debian package sway)"
 command -v swaymsg >/dev/null || fail "swaymsg is missing (Debian package sway)"
 command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
@@ -116,6 +148,15 @@ home="$work/home"
 mkdir -p "$home" "$work/x11" "$work/one" "$work/two"
 cp "$program" "$home/zenthar"
 [ ! -x "$(dirname "$program")/zenthar-window" ] || cp "$(dirname "$program")/zenthar-window" "$home/"
+# Each build in a folder of its own, beside its own window program.
+build_list=""
+for ((i = 0; i < ${#builds[@]}; i += 2)); do
+    mkdir -p "$home/builds/${builds[i]}"
+    cp "${builds[i + 1]}" "$home/builds/${builds[i]}/zenthar"
+    window_program="$(dirname "${builds[i + 1]}")/zenthar-window"
+    [ ! -x "$window_program" ] || cp "$window_program" "$home/builds/${builds[i]}/"
+    build_list+="${builds[i]}=$home/builds/${builds[i]}/zenthar;"
+done
 mkdir -m 700 "$work/x11/home-run"
 [ ${#bench_as_user[@]} -eq 0 ] || chown -R nobody:nogroup "$home" "$work/x11/home-run"
 
@@ -139,7 +180,7 @@ PYTHONPATH="$bench_lib" python3 - "$home/zenthar" "$runs" "$seconds" "$warmup" "
     "$DISPLAY" "$work/x11/home-run" \
     "$one_pid" "$one_runtime" "$one_display" "$one_ipc" \
     "$two_pid" "$two_runtime" "$two_display" "$two_ipc" \
-    "${bench_as_user[@]}" <<'PYTHON'
+    "$build_list" "${bench_as_user[@]}" <<'PYTHON'
 import json
 import os
 import signal
@@ -150,7 +191,9 @@ import time
 
 (program, runs, seconds, warmup, home, work, x_display, x_runtime) = sys.argv[1:9]
 runs, seconds, warmup = int(runs), float(seconds), float(warmup)
-as_user = sys.argv[17:]
+# The program first, under no label, then each build under its own.
+programs = [("", program)] + [tuple(entry.split("=", 1)) for entry in sys.argv[17].split(";") if entry]
+as_user = sys.argv[18:]
 POLL = 0.005
 TIMEOUT = 30.0
 SETTLE = 1.0
@@ -265,10 +308,10 @@ def log_tail(log):
         return " | ".join(f.read().strip().splitlines()[-3:])
 
 
-def launch(mode, env, log):
+def launch(build, mode, env, log):
     with open(log, "wb") as err:
         start = time.monotonic()
-        process = subprocess.Popen(as_user + [program, mode], env=env, stdin=subprocess.DEVNULL,
+        process = subprocess.Popen(as_user + [build, mode], env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=err)
     return process, start
 
@@ -374,19 +417,19 @@ def settle(name, coloured):
         time.sleep(0.05)
 
 
-def run_once(name, run):
-    log = os.path.join(work, "%s-%d.log" % (name, run))
+def run_once(label, build, name, run):
+    log = os.path.join(work, "%s%s-%d.log" % (label, name, run))
     if name == "x11":
         X.XClearWindow(display, root)
         X.XSync(display, 0)
         settle(name, x_coloured)
-        process, start = launch("--root", environment(DISPLAY=x_display,
-                                                      XDG_RUNTIME_DIR=x_runtime), log)
+        process, start = launch(build, "--root", environment(DISPLAY=x_display,
+                                                             XDG_RUNTIME_DIR=x_runtime), log)
         first, shown = x_first(process, start, log, name)
     else:
         sway = one if name == "wayland" else two
         settle(name, sway.coloured)
-        process, start = launch("--background", sway.env(), log)
+        process, start = launch(build, "--background", sway.env(), log)
         first, shown = wayland_first(sway, process, start, log, name)
     try:
         row = {"first": first}
@@ -411,24 +454,34 @@ def run_once(name, run):
 
 
 MODES = ("wayland", "x11", "wayland-2")
-results = {name: [] for name in MODES}
-print("%-9s %3s %9s %18s %18s %9s %s" % ("mode", "run", "first ms", "early ms CPU/frame",
+
+
+def row_name(label, mode):
+    return label + ":" + mode if label else mode
+
+
+ROWS = [row_name(label, mode) for label, _ in programs for mode in MODES]
+width = max(len(name) for name in ROWS)
+results = {name: [] for name in ROWS}
+print("%-*s %3s %9s %18s %18s %9s %s" % (width, "mode", "run", "first ms", "early ms CPU/frame",
                                           "late ms CPU/frame", "peak MiB", "outputs off"))
 for run in range(1, runs + 1):
-    for name in MODES:
-        row = run_once(name, run)
-        results[name].append(row)
-        parts = []
-        for part in ("early", "late"):
-            p = row[part]
-            seen = "" if p["seen"] is None else " %d seen" % p["seen"]
-            parts.append("%6.2f (%4.1f/s%s)" % (p["cpu_frame"], p["fps"], seen))
-        off = ""
-        if "off" in row:
-            off = "%.2f %% of a core (on-CPU %.3f %%, %d paints, %s)" % (
-                row["off"], row["off_exact"], row["off_paints"], row["off_how"])
-        print("%-9s %3d %9.1f %s %s %9.1f %s" % (name, run, row["first"], parts[0], parts[1],
-                                                 row["peak"], off), flush=True)
+    for label, build in programs:
+        for mode in MODES:
+            name = row_name(label, mode)
+            row = run_once(label, build, mode, run)
+            results[name].append(row)
+            parts = []
+            for part in ("early", "late"):
+                p = row[part]
+                seen = "" if p["seen"] is None else " %d seen" % p["seen"]
+                parts.append("%6.2f (%4.1f/s%s)" % (p["cpu_frame"], p["fps"], seen))
+            off = ""
+            if "off" in row:
+                off = "%.2f %% of a core (on-CPU %.3f %%, %d paints, %s)" % (
+                    row["off"], row["off_exact"], row["off_paints"], row["off_how"])
+            print("%-*s %3d %9.1f %s %s %9.1f %s" % (width, name, run, row["first"], parts[0],
+                                                      parts[1], row["peak"], off), flush=True)
 
 
 def median(name, *keys):
@@ -446,7 +499,7 @@ print("\nMedians of %d runs, %.0f s measured, late from %.0f s after the first f
 print("| mode | first frame | CPU per frame, early | CPU per frame, late | frames/s early, late"
       " | peak memory |")
 print("|---|---|---|---|---|---|")
-for name in MODES:
+for name in ROWS:
     print("| %s | %.1f ms | %.2f ms | %.2f ms | %.1f, %.1f | %.1f MiB |" % (
         name, median(name, "first"), median(name, "early", "cpu_frame"),
         median(name, "late", "cpu_frame"), median(name, "early", "fps"),
@@ -478,5 +531,15 @@ print("| CPU with the outputs off (%s), share of a core | %.2f %% (on-CPU %.3f %
 if "sway stopped" in how:
     print("\nThis sway's headless outputs cannot be switched off (dpms stays on): the"
           " compositor was stopped instead, so that it sent no frame callbacks.")
+FIGURES = (("first frame", ("first",)), ("CPU per frame, early", ("early", "cpu_frame")),
+           ("CPU per frame, late", ("late", "cpu_frame")), ("peak memory", ("peak",)))
+for label, _ in programs[1:]:
+    print("\nPROGRAM's medians over %s's:\n" % label)
+    print("| mode | " + " | ".join(figure for figure, _ in FIGURES) + " |")
+    print("|---|" + "---|" * len(FIGURES))
+    for mode in MODES:
+        print("| %s | " % mode + " | ".join(
+            "%.2f" % (median(mode, *keys) / median(row_name(label, mode), *keys))
+            for _, keys in FIGURES) + " |")
 sys.exit(1 if missed else 0)
 PYTHON

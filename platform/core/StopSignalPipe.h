@@ -4,9 +4,8 @@
 // ends its hack with a signal, and the hack must then stop like one that was
 // closed (status 0, nothing left behind), not die. The handler only writes a
 // byte to a pipe, so it is safe on whichever thread the signal lands on
-// (Mesa runs threads of its own). Installed for the process; on destruction
-// the old actions come back, or, once a stop came, the signals are ignored
-// while the program ends.
+// (Mesa runs threads of its own). Installed for the process; from
+// destruction on the signals are ignored while the program ends.
 class CStopSignalPipe {
 public:
     CStopSignalPipe();

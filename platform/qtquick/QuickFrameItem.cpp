@@ -66,9 +66,6 @@ QSGNode* CQuickFrameItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
             QQuickWindow::NativeObjectTexture, &id, 0, size, QQuickWindow::TextureOwnsGLTexture));
         node->setOwnsTexture(true);
         node->setFiltering(QSGTexture::Nearest);
-        // A texture given by its id is shown with its first row at the
-        // bottom, as OpenGL draws; ours holds the top row first.
-        node->setTextureCoordinatesTransform(QSGSimpleTextureNode::MirrorVertically);
     } else {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(node->texture()->textureId()));
     }

@@ -286,16 +286,25 @@ std::string TakeArgument(const std::vector<std::string>& args, std::size_t* i, A
     return "unexpected argument '" + Shown(arg) + "'";
 }
 
+// "A or B", by their names.
+std::string Either(Option a, Option b)
+{
+    return std::string(Spec(a).name) + " or " + Spec(b).name;
+}
+
 // Faults between options, once all are read.
 std::string CheckTogether(const Asked& asked)
 {
     const std::vector<std::string>& outputs = asked.options.outputs;
+    const OptionSpec& output = Spec(Option::Output);
     if (!asked.layer.empty() && (asked.root || asked.windowId))
-        return "option '" + asked.layer + "' cannot go with --root or --window-id";
+        return "option '" + asked.layer + "' cannot go with " +
+               Either(Option::Root, Option::WindowId);
     if (asked.layer.empty() && !outputs.empty())
-        return "option '--output' goes only with --background or --overlay";
+        return "option '" + std::string(output.name) + "' goes only with " +
+               Either(Option::Background, Option::Overlay);
     if (std::find(outputs.begin(), outputs.end(), "") != outputs.end())
-        return "option '--output' needs " + std::string(Spec(Option::Output).needs);
+        return "option '" + std::string(output.name) + "' needs " + output.needs;
     return "";
 }
 

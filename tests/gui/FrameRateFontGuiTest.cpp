@@ -4,7 +4,8 @@
 // show, in that face; with DejaVu alone in DejaVu Sans Mono Bold; with only a
 // regular monospaced face in that one; with no monospaced face one line
 // saying so and status 1. The text must keep its size on screen at the
-// desktop's scale (Xft.dpi): twice the pixels at 192 dpi as at 96.
+// desktop's scale (Xft.dpi): twice the pixels at 192 dpi as at 96; and so
+// in the window at Qt's scale factor 2.
 
 #include "ChildProcess.h"
 #include "NamedCase.h"
@@ -114,12 +115,23 @@ protected:
     // fonts names FONTCONFIG_FILE; nullopt leaves the system's own.
     void Start(unsigned long window, const std::optional<std::string>& fonts)
     {
-        ChildProcess::Environment environment = display->Environment();
+        ChildProcess::Environment environment;
         environment["FONTCONFIG_FILE"] = fonts;
+        Start({"--window-id", Hex(window)}, environment);
+    }
+
+    // The program with --fps and args, its view traced, the display's
+    // environment with changes.
+    void Start(const std::vector<std::string>& args, const ChildProcess::Environment& changes)
+    {
+        ChildProcess::Environment environment = display->Environment();
         environment["QT_LOGGING_RULES"] = "zenthar.view.debug=true";
         environment["XSCREENSAVER_WINDOW"] = std::nullopt;
-        program = ChildProcess::Start({ZENTHAR_EXECUTABLE, "--window-id", Hex(window), "--fps"},
-                                      environment);
+        for (const auto& [name, value] : changes)
+            environment[name] = value;
+        std::vector<std::string> argv{ZENTHAR_EXECUTABLE, "--fps"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        program = ChildProcess::Start(argv, environment);
         ASSERT_NE(program, nullptr);
     }
 
@@ -140,7 +152,7 @@ protected:
 
     // The text's height once it shows a reading with figures: the dashes
     // before the first one are of another height.
-    int ReadingHeight(unsigned long window)
+    int ReadingHeight(const WindowRect& rect)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (program->Stderr().find("frame rate: FPS: 1") == std::string::npos &&
@@ -151,7 +163,7 @@ protected:
         }
         // A frame with the new reading is on the screen by the next tick.
         std::this_thread::sleep_for(200ms);
-        return FrameRateTextHeight(display->Screen().Grab(display->Screen().Rect(window)));
+        return FrameRateTextHeight(display->Screen().Grab(rect));
     }
 
     std::unique_ptr<PrivateDisplay> display;
@@ -186,7 +198,8 @@ TEST_P(FrameRateFaceGuiTest, TheTextShowsInTheFirstMonospacedFace)
     // Linked into the test's folder or not, the file's name tells the face.
     EXPECT_EQ(std::filesystem::path(Face(10s)).filename(), std::filesystem::path(c.face).filename())
         << program->Stderr();
-    EXPECT_GT(ReadingHeight(window), 10) << "white text in the corner; " << program->Stderr();
+    EXPECT_GT(ReadingHeight(display->Screen().Rect(window)), 10)
+        << "white text in the corner; " << program->Stderr();
     EXPECT_TRUE(program->Signal(SIGTERM));
     EXPECT_EQ(program->Wait(10s), 0) << program->Stderr();
 }
@@ -219,7 +232,7 @@ TEST_F(FrameRateFontGuiTest, TheTextHasTwiceThePixelsAtTwiceTheDpi)
         SetDpi(96 * scale);
         const unsigned long window = MakeWindow();
         ASSERT_NO_FATAL_FAILURE(Start(window, std::nullopt));
-        heights[scale - 1] = ReadingHeight(window);
+        heights[scale - 1] = ReadingHeight(display->Screen().Rect(window));
         ASSERT_GT(heights[scale - 1], 0)
             << "no text at scale " << scale << "; " << program->Stderr();
         EXPECT_TRUE(program->Signal(SIGTERM));
@@ -227,6 +240,23 @@ TEST_F(FrameRateFontGuiTest, TheTextHasTwiceThePixelsAtTwiceTheDpi)
         XDestroyWindow(connection, window);
     }
     // Rounded to whole pixels twice, a pixel or two either way.
+    EXPECT_NEAR(heights[1], 2 * heights[0], 3) << "at scale 1: " << heights[0];
+}
+
+// The window full screen, so that nothing but the scene is on the screen, at
+// Qt's scale factor 1 and 2: the text follows the device pixel ratio.
+TEST_F(FrameRateFontGuiTest, TheWindowsTextHasTwiceThePixelsAtQtScaleTwo)
+{
+    int heights[2] = {0, 0};
+    for (const int scale : {1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(
+            Start({"--fullscreen"}, {{"QT_SCALE_FACTOR", std::to_string(scale)}}));
+        heights[scale - 1] = ReadingHeight(display->Screen().RootRect());
+        ASSERT_GT(heights[scale - 1], 0)
+            << "no text at scale " << scale << "; " << program->Stderr();
+        EXPECT_TRUE(program->Signal(SIGTERM));
+        EXPECT_TRUE(program->Wait(10s)) << "still running";
+    }
     EXPECT_NEAR(heights[1], 2 * heights[0], 3) << "at scale 1: " << heights[0];
 }
 

@@ -82,18 +82,26 @@ protected:
     }
 
     // On X11 the frame's own window; on Wayland the compositor's output,
-    // which hands the keyboard on to the surface it activated.
-    void FocusFrame()
+    // which hands the keyboard on to the surface it activated. A busy
+    // compositor may let the first focus pass by: it is given again.
+    void FocusFrame() { ASSERT_TRUE(GiveFocus()) << "the frame never became the active window"; }
+
+    bool GiveFocus()
     {
-        if (QtOnXvfb::Kind() == DisplayKind::X11) {
-            QtOnXvfb::Screen().Focus(frame->winId());
-        } else {
-            const auto output =
-                QtOnXvfb::Screen().FindWindow(WestonServer::kOutputTitle, std::chrono::seconds(5));
-            ASSERT_TRUE(output.has_value());
-            QtOnXvfb::Screen().Focus(*output);
+        bool active = false;
+        for (int attempt = 0; attempt < 3 && !active; ++attempt) {
+            if (QtOnXvfb::Kind() == DisplayKind::X11) {
+                QtOnXvfb::Screen().Focus(frame->winId());
+            } else {
+                const auto output = QtOnXvfb::Screen().FindWindow(WestonServer::kOutputTitle,
+                                                                  std::chrono::seconds(5));
+                if (!output)
+                    return false;
+                QtOnXvfb::Screen().Focus(*output);
+            }
+            active = WaitUntil([this] { return frame->isActiveWindow(); }, 5s);
         }
-        ASSERT_TRUE(WaitUntil([this] { return frame->isActiveWindow(); }, 5s));
+        return active;
     }
 
     bool PanelShown() const { return frame->GetView().GetScene()->IsMessageShown(); }
@@ -102,12 +110,21 @@ protected:
         return frame->menuBar()->isVisible() && frame->GetStatusBar()->isVisible();
     }
 
+    // F11, again while the frame has not even begun to go full screen: on a
+    // busy compositor the key may be lost.
     ::testing::AssertionResult GoFullScreen()
     {
-        if (!Xdotool({"key", "F11"}))
-            return ::testing::AssertionFailure() << "xdotool";
         const QRect whole = frame->screen()->geometry();
-        if (!WaitUntil([&] { return frame->isFullScreen() && frame->geometry() == whole; }, 5s))
+        const auto there = [&] { return frame->isFullScreen() && frame->geometry() == whole; };
+        bool done = false;
+        for (int attempt = 0; attempt < 3 && !done && !frame->isFullScreen(); ++attempt) {
+            if (attempt > 0 && !frame->isActiveWindow())
+                GiveFocus();
+            if (!Xdotool({"key", "F11"}))
+                return ::testing::AssertionFailure() << "xdotool";
+            done = WaitUntil(there, 5s);
+        }
+        if (!done && !WaitUntil(there, 5s))
             return ::testing::AssertionFailure()
                    << "the frame is at " << frame->geometry().width() << " x "
                    << frame->geometry().height() << ", full screen: " << frame->isFullScreen();

@@ -7,7 +7,7 @@
 // up; there the buffer must be shown at the output's logical size through
 // the viewport, not 1.5 times as large and cropped; and the compositor must
 // go on showing frames of that size until a stop signal ends the program
-// with status 0.
+// with status 0. The frame-rate text grows by the fractional scale.
 
 #include "ChildProcess.h"
 #include "KWinServer.h"
@@ -169,5 +169,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{
                           {"FractionalOddSizeRoundsHalfUp"}, 1.5, 801, 601, "1202x902", true}),
     CaseName());
+
+// KWin gives each surface the output's fractional scale: the frame-rate text
+// grows by it on every output, as it would be shown at the same size on a
+// screen at scale 1 (KWin lets no client photograph, so the view's trace
+// says what size it drew the text at).
+TEST(KWinFrameRateGuiTest, TheTextFollowsTheFractionalScaleOnEveryOutput)
+{
+    TempDir folder("zenthar-kwin");
+    KWinServer::Outputs outputs;
+    outputs.count = 2;
+    outputs.scale = 1.5;
+    std::string error;
+    const std::unique_ptr<KWinServer> kwin = KWinServer::Start(folder.Path(), outputs, &error);
+    ASSERT_NE(kwin, nullptr) << error;
+    const std::unique_ptr<ChildProcess> zenthar =
+        ChildProcess::Start({ZENTHAR_EXECUTABLE, "--background", "--fps"},
+                            {{"XDG_RUNTIME_DIR", kwin->RuntimeDir()},
+                             {"WAYLAND_DISPLAY", kwin->Socket()},
+                             {"WAYLAND_SOCKET", std::nullopt},
+                             {"DISPLAY", std::nullopt},
+                             {"QT_LOGGING_RULES", "zenthar.view.debug=true"}});
+    ASSERT_NE(zenthar, nullptr);
+    // 14 pixels at scale 1.
+    const std::string sized = "zenthar.view: frame-rate text at 21 pixels\n";
+    const auto both = [&] {
+        const std::string err = zenthar->Stderr();
+        const std::size_t first = err.find(sized);
+        return first != std::string::npos && err.find(sized, first + 1) != std::string::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!both() && zenthar->Running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(both()) << "the text at 21 pixels on both outputs; stderr:\n"
+                        << Unwired(zenthar->Stderr());
+    ASSERT_TRUE(zenthar->Signal(SIGTERM));
+    EXPECT_EQ(zenthar->Wait(10s), 0);
+}
 
 } // namespace

@@ -13,10 +13,10 @@
 #include "SuppressionCopies.h"
 #include "SwaySession.h"
 #include "TempDir.h"
+#include "UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,17 +135,7 @@ protected:
         // The user may not reach the build tree.
         program = home + "/zenthar";
         std::filesystem::copy_file(ZENTHAR_EXECUTABLE, program);
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            ASSERT_NE(nobody, nullptr) << "no user nobody to run phoc as";
-            asUser = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                      "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
-            for (const std::string& dir : {home, runtimeDir}) {
-                for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-                    ASSERT_EQ(chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-                ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(RunAsNobodyUnderRoot({home, runtimeDir}, &asUser));
         std::string error;
         phoc = PhocServer::Start(asUser, home, runtimeDir, &error);
         ASSERT_NE(phoc, nullptr) << error;

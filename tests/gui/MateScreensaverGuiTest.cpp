@@ -19,10 +19,10 @@
 #include "PrivateDisplay.h"
 #include "SuppressionCopies.h"
 #include "TempDir.h"
+#include "UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,13 +102,7 @@ protected:
                "exec mate-screensaver --no-daemon\n";
         chmod((home + "/session.sh").c_str(), 0755);
 
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            ASSERT_NE(nobody, nullptr) << "no user nobody to run the daemon as";
-            asUser = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                      "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
-            ASSERT_EQ(chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(RunAsNobodyUnderRoot({home}, &asUser));
 
         daemon = InNamespace({"dbus-run-session", "--", home + "/session.sh"});
         ASSERT_NE(daemon, nullptr);

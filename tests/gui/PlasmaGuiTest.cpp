@@ -64,25 +64,49 @@ std::size_t LineCount(const std::string& text)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// A picture's rows from top to bottom, below rows of it cut off.
-ScreenImage Rows(const ScreenImage& image, int below)
+// The part of a picture width columns wide from column left, height rows
+// high from the top.
+ScreenImage Part(const ScreenImage& image, int left, int width, int height)
 {
-    ScreenImage rows;
-    rows.width = image.width;
-    rows.height = std::min(below, image.height);
-    rows.rgb.assign(image.rgb.begin(),
-                    image.rgb.begin() + static_cast<std::ptrdiff_t>(rows.width) * rows.height * 3);
-    return rows;
+    ScreenImage part;
+    part.width = width;
+    part.height = height;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = image.At(left, y);
+        part.rgb.insert(part.rgb.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
+    }
+    return part;
 }
 
-struct ScaleCase : NamedCase {
+struct ScreensCase : NamedCase {
     double scale = 1;
-    // The output's size in device pixels.
+    // Outputs side by side, each of kWidth x kHeight logical pixels.
+    int outputs = 1;
+    // Each output's size in device pixels.
     int deviceWidth = 0;
     int deviceHeight = 0;
+    // With the frame-rate text, which must read in the bottom left corner of
+    // an output with no panel over it: the picture is the right way up.
+    bool frameRate = false;
 };
 
-class PlasmaWallpaperGuiTest : public ::testing::TestWithParam<ScaleCase> {
+// The pure white pixels of the frame-rate text in the left quarter of an
+// output's bottom sixth, or of its top sixth.
+int TextPixels(const ScreenImage& output, bool bottom)
+{
+    const int rows = output.height / 6;
+    const int top = bottom ? output.height - rows : 0;
+    int white = 0;
+    for (int y = top; y < top + rows; ++y) {
+        for (int x = 0; x < output.width / 4; ++x) {
+            const std::uint8_t* pixel = output.At(x, y);
+            white += pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+        }
+    }
+    return white;
+}
+
+class PlasmaWallpaperGuiTest : public ::testing::TestWithParam<ScreensCase> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -90,7 +114,7 @@ protected:
     // argv as the session's user, in the session.
     std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv);
     // plasmashell (with --replace when replacing), once its scripting
-    // answers with a desktop.
+    // answers with a desktop on every output.
     void StartShell(bool replace = false);
     // What Plasma's scripting prints for script; nullopt when it fails.
     std::optional<std::string> Evaluate(const std::string& script);
@@ -99,11 +123,14 @@ protected:
     // A photograph that passes test within timeout; empty when none does.
     ScreenImage AwaitPhotograph(std::chrono::seconds timeout,
                                 const std::function<bool(const ScreenImage&)>& test);
-    // The first row of the panel: the lowest row that is not the scene's.
+    // The first row of the panel (the lowest row that is not the scene's),
+    // or the height of an output with none.
     static int PanelTop(const ScreenImage& image);
-    // Whether the desktop above the panel is the scene: black but for a
-    // sphere of its colours, in the middle.
-    static ::testing::AssertionResult SceneShown(const ScreenImage& image);
+    // Whether an output's desktop above its panel, if any, is the scene:
+    // black but for a sphere of its colours, in the middle.
+    static ::testing::AssertionResult SceneOn(const ScreenImage& output, bool* panel);
+    // Whether every output shows the scene, and one of them the panel.
+    ::testing::AssertionResult SceneShown(const ScreenImage& image) const;
 
     TempDir folder{"zenthar-plasma"};
     std::string home;
@@ -120,7 +147,7 @@ protected:
 
 void PlasmaWallpaperGuiTest::SetUp()
 {
-    const ScaleCase& param = GetParam();
+    const ScreensCase& param = GetParam();
     home = folder.File("home");
     runtimeDir = folder.File("run");
     socket = "zenthar-plasma-" + std::to_string(getpid());
@@ -175,7 +202,8 @@ void PlasmaWallpaperGuiTest::SetUp()
     kwin = Run({"sh", "-c", "exec \"$@\" 2>\"$HOME/kwin.log\"", "sh", home + "/kwin_wayland",
                 "--virtual", "--width=" + std::to_string(kWidth),
                 "--height=" + std::to_string(kHeight), "--scale=" + scale.str(),
-                "--socket=" + socket, "--no-lockscreen", home + "/kwin-starter.sh"});
+                "--output-count=" + std::to_string(param.outputs), "--socket=" + socket,
+                "--no-lockscreen", home + "/kwin-starter.sh"});
     ASSERT_NE(kwin, nullptr);
     while (access(started.c_str(), F_OK) != 0) {
         ASSERT_TRUE(kwin->Running()) << "KWin ended:\n" << ReadFile(home + "/kwin.log");
@@ -222,7 +250,7 @@ void PlasmaWallpaperGuiTest::StartShell(bool replace)
     for (;; std::this_thread::sleep_for(200ms)) {
         ASSERT_TRUE(shell->Running()) << "plasmashell ended:\n" << shell->Stderr();
         const std::optional<std::string> desktops = Evaluate("print(desktops().length)");
-        if (desktops && desktops->find('1') == 0)
+        if (desktops && desktops->find(std::to_string(GetParam().outputs) + "\n") == 0)
             return;
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "plasmashell showed no desktop:\n"
                                                               << shell->Stderr();
@@ -288,13 +316,34 @@ int PlasmaWallpaperGuiTest::PanelTop(const ScreenImage& image)
     return 0;
 }
 
-::testing::AssertionResult PlasmaWallpaperGuiTest::SceneShown(const ScreenImage& image)
+::testing::AssertionResult PlasmaWallpaperGuiTest::SceneShown(const ScreenImage& image) const
+{
+    const ScreensCase& param = GetParam();
+    if (image.width != param.outputs * param.deviceWidth || image.height != param.deviceHeight)
+        return ::testing::AssertionFailure()
+               << "a picture of " << image.width << "x" << image.height;
+    int panels = 0;
+    for (int output = 0; output < param.outputs; ++output) {
+        bool panel = false;
+        const ::testing::AssertionResult shown = SceneOn(
+            Part(image, output * param.deviceWidth, param.deviceWidth, param.deviceHeight), &panel);
+        if (!shown)
+            return ::testing::AssertionFailure() << "output " << output << ": " << shown.message();
+        panels += panel ? 1 : 0;
+    }
+    if (panels != 1)
+        return ::testing::AssertionFailure() << panels << " panels under the scene";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PlasmaWallpaperGuiTest::SceneOn(const ScreenImage& image, bool* panel)
 {
     const int panelTop = PanelTop(image);
-    if (panelTop >= image.height || panelTop < image.height / 2)
-        return ::testing::AssertionFailure() << "no panel under the scene (its top at row "
-                                             << panelTop << " of " << image.height << ")";
-    const ScreenImage desktop = Rows(image, panelTop);
+    *panel = panelTop < image.height;
+    if (panelTop < image.height / 2)
+        return ::testing::AssertionFailure()
+               << "the panel's top is at row " << panelTop << " of " << image.height;
+    const ScreenImage desktop = Part(image, 0, image.width, panelTop);
     int left = desktop.width;
     int right = -1;
     int top = desktop.height;
@@ -334,7 +383,7 @@ int PlasmaWallpaperGuiTest::PanelTop(const ScreenImage& image)
 
 TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLeft)
 {
-    const ScaleCase& param = GetParam();
+    const ScreensCase& param = GetParam();
     ASSERT_TRUE(Evaluate("var all = desktops();"
                          "for (var i = 0; i < all.length; ++i) {"
                          "    all[i].wallpaperPlugin = '" +
@@ -344,15 +393,33 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
                          kWallpaper +
                          "', 'General'];"
                          "    all[i].writeConfig('Message', true);"
+                         "    all[i].writeConfig('FrameRate', " +
+                         std::string(param.frameRate ? "true" : "false") +
+                         ");"
                          "}"));
     const ScreenImage first =
-        AwaitPhotograph(30s, [](const ScreenImage& image) { return SceneShown(image); });
-    ASSERT_FALSE(first.rgb.empty()) << "no scene on the desktop:\n" << shell->Stderr();
-    EXPECT_EQ(first.width, param.deviceWidth);
-    EXPECT_EQ(first.height, param.deviceHeight);
+        AwaitPhotograph(30s, [&](const ScreenImage& image) { return SceneShown(image); });
+    ASSERT_FALSE(first.rgb.empty())
+        << "no scene on the desktop: " << SceneShown(Photograph()).message() << "\n"
+        << shell->Stderr();
+    // One scene on each output, at its device pixels.
     const std::string size = "item at " + std::to_string(param.deviceWidth) + "x" +
                              std::to_string(param.deviceHeight) + " device pixels";
-    EXPECT_GE(CountLines(shell->Stderr(), size), 1) << shell->Stderr();
+    EXPECT_EQ(CountLines(shell->Stderr(), size), param.outputs) << shell->Stderr();
+    if (param.frameRate) {
+        // On an output with no panel over the corner.
+        const ScreenImage upright = AwaitPhotograph(10s, [&](const ScreenImage& image) {
+            for (int output = 0; output < param.outputs; ++output) {
+                const ScreenImage shown =
+                    Part(image, output * param.deviceWidth, param.deviceWidth, param.deviceHeight);
+                if (PanelTop(shown) == shown.height && TextPixels(shown, true) > 20 &&
+                    TextPixels(shown, false) == 0)
+                    return true;
+            }
+            return false;
+        });
+        EXPECT_FALSE(upright.rgb.empty()) << "no frame-rate text in the bottom left corner";
+    }
     // It moves.
     const ScreenImage moved = AwaitPhotograph(
         10s, [&](const ScreenImage& image) { return SceneShown(image) && image.rgb != first.rgb; });
@@ -385,9 +452,11 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     EXPECT_TRUE(shell->Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PlasmaWallpaperGuiTest,
-                         ::testing::Values(ScaleCase{{"Whole"}, 1, kWidth, kHeight},
-                                           ScaleCase{{"Double"}, 2, kWidth * 2, kHeight * 2}),
+INSTANTIATE_TEST_SUITE_P(Screens, PlasmaWallpaperGuiTest,
+                         ::testing::Values(ScreensCase{{"Whole"}, 1, 1, kWidth, kHeight},
+                                           ScreensCase{{"Double"}, 2, 1, kWidth * 2, kHeight * 2},
+                                           ScreensCase{
+                                               {"TwoScreens"}, 1, 2, kWidth, kHeight, true}),
                          CaseName());
 
 } // namespace

@@ -7,19 +7,19 @@
 
 #include "FrameCopy.h"
 #include "NamedCase.h"
+#include "QtLoop.h"
 #include "WallpaperScene.h"
-#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,55 +30,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-
-// One private X server and one application for the whole run, made before
-// the first test: listing the tests needs neither.
-class QtOnXvfb : public ::testing::Environment {
-public:
-    QtOnXvfb(int argc, char** argv) : argc(argc), argv(argv) {}
-
-    void SetUp() override
-    {
-        std::string error;
-        xvfb = XvfbServer::Start(&error);
-        ASSERT_NE(xvfb, nullptr) << error;
-        setenv("DISPLAY", xvfb->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        qmlRegisterType<CWallpaperScene>("io.github.zenthar.plasma", 1, 0, "Scene");
-    }
-
-    void TearDown() override
-    {
-        application.reset();
-        xvfb.reset();
-    }
-
-private:
-    int argc;
-    char** argv;
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<QGuiApplication> application;
-};
-
-// Runs Qt's loop until done says so or timeout passes; whether it did.
-bool Await(std::chrono::milliseconds timeout, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Runs Qt's loop for span.
-void Spend(std::chrono::milliseconds span)
-{
-    Await(span, [] { return false; });
-}
 
 std::vector<std::uint32_t> Picture(const CFrameCopy& frame)
 {
@@ -168,6 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     CaseName());
 
+// What the window shows is the frame the view drew, pixel for pixel and the
+// right way up: one texel a device pixel, its first row at the top.
+TEST_F(SceneItemGuiTest, WindowShowsTheLastFramePixelForPixelTopRowFirst)
+{
+    scene->SetFrameRate(true);
+    ASSERT_TRUE(Await(5s, [&] { return scene->Ticking() && !scene->Frame().Empty(); }));
+    Spend(300ms);
+    // Qt draws the window as the scene graph last took it, and takes it
+    // again before that: no frame of ours comes between.
+    const QImage shown = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.width(), kWidth);
+    ASSERT_EQ(shown.height(), kHeight);
+    const CFrameCopy& frame = scene->Frame();
+    int unlike = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            unlike += (shown.pixel(x, y) & 0xFFFFFFu) != (frame.Pixel(x, y) & 0xFFFFFFu);
+    }
+    EXPECT_EQ(unlike, 0) << "pixels unlike the frame's";
+}
+
 // The frame-rate text and the message panel change on the running scene: it
 // goes on drawing, and says no error.
 TEST(SceneItemSettingsGuiTest, SettingsChangedWhileRunningKeepItDrawing)
@@ -192,10 +164,3 @@ TEST(SceneItemSettingsGuiTest, SettingsChangedWhileRunningKeepItDrawing)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new QtOnXvfb(argc, argv));
-    return RUN_ALL_TESTS();
-}

@@ -267,8 +267,9 @@ void Noted(int) {}
 
 // A daemon may ask twice: the second stop comes while the program tears
 // down, after the pipe went, and must not kill it (status 0, not SIGTERM's).
-// With no stop, the signals are handed back as they were.
-TEST_P(StopSignalsAfterThePipe, AreIgnoredOnceAStopCameElseAsBefore)
+// Nor may the first, when the loop ended for another cause (a settings
+// dialog takes the preview pane's window away, then stops the hack).
+TEST_P(StopSignalsAfterThePipe, AreIgnoredWhateverEndedTheLoop)
 {
     struct sigaction noted {};
     noted.sa_handler = &Noted;
@@ -283,7 +284,7 @@ TEST_P(StopSignalsAfterThePipe, AreIgnoredOnceAStopCameElseAsBefore)
     }
     struct sigaction now {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, GetParam().stopped ? SIG_IGN : &Noted);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
     // Survived either way.
     ASSERT_EQ(raise(SIGTERM), 0);
     sigaction(SIGTERM, &original, nullptr);

@@ -6,8 +6,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -43,7 +47,30 @@ void QtOnXvfb::TearDown()
     // driver, after which the leak checker could not name its allocations.
     __lsan_do_leak_check();
 #endif
+    // Qt 6.4's Wayland plug-in may wait for good in its teardown, for an
+    // event thread left waiting on a read that no thread makes. Should it
+    // still wait after a while, the servers go and the process ends without
+    // it; not before, as the event thread would take the servers' end for a
+    // broken connection and end the process with a failure.
+    const int status = ::testing::UnitTest::GetInstance()->Passed() ? 0 : 1;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool tornDown = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (changed.wait_for(lock, std::chrono::seconds(20), [&] { return tornDown; }))
+            return;
+        display.reset();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    });
     application.reset();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        tornDown = true;
+    }
+    changed.notify_one();
+    watch.join();
     display.reset();
 }
 

@@ -51,7 +51,12 @@ inline void SendStops(ChildProcess& program, const StopCase& c)
             while (program.Running() && SignalPending(program.Pid(), c.signals[i - 1]))
                 ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "a stop never taken";
         }
-        ASSERT_TRUE(program.Signal(c.signals[i])) << "ended before stop signal " << i + 1;
+        // A program that has ended by then was quicker than the look: there
+        // is no one left to signal, and its status tells the rest.
+        if (!program.Signal(c.signals[i])) {
+            ASSERT_GT(i, 0u) << "ended before the first stop signal";
+            return;
+        }
     }
     while (c.untilEnded && program.Signal(c.signals.front()) &&
            std::chrono::steady_clock::now() < deadline)

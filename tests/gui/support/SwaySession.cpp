@@ -1,8 +1,8 @@
 #include "SwaySession.h"
 
 #include "SuppressionCopies.h"
+#include "UnprivilegedUser.h"
 
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -69,17 +69,7 @@ void SwaySession::SetUp()
     emptyRuntimeDir = home + "/run-without-sway";
     std::filesystem::create_directory(emptyRuntimeDir);
     chmod(emptyRuntimeDir.c_str(), 0700);
-    if (geteuid() == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        ASSERT_NE(nobody, nullptr) << "no user nobody to run sway as";
-        asUser = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                  "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
-        for (const std::string& dir : {home, runtimeDir}) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-                ASSERT_EQ(chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-            ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(RunAsNobodyUnderRoot({home, runtimeDir}, &asUser));
     std::string error;
     sway = SwayServer::Start(asUser, home, runtimeDir, &error);
     ASSERT_NE(sway, nullptr) << error;
