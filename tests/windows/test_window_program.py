@@ -192,6 +192,12 @@ class WindowProgramTest(unittest.TestCase):
                 for e in expected:
                     self.assertTrue(any(e in s for s in seen), e)
 
+    def test_the_fatal_assertion_from_an_event_handler_gives_its_line_and_status_one(self):
+        answer = self.wine.run(self.wine.path("tests", "zenthar-assert-probe.exe"))
+        self.assertEqual(answer.returncode, 1, answer.stderr)
+        self.assertEqual(answer.stderr.strip().splitlines(),
+                         ["Assertion failed in File AssertProbe.cpp Line 42"])
+
     def test_bad_input_gives_one_line_and_a_non_zero_status(self):
         for name, args, status, text in (
                 ("unknown option", ["--bogus"], 2, "zenthar: unknown option '--bogus'"),
