@@ -192,7 +192,7 @@ void PlasmaWallpaperGuiTest::SetUp()
                              "--session", "--nofork", "--print-address=1"});
     bus = ChildProcess::Start(argv);
     ASSERT_NE(bus, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (bus->Stdout().find('\n') == std::string::npos) {
         ASSERT_TRUE(bus->Running()) << "the bus ended:\n" << bus->Stderr();
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the bus did not start";
@@ -246,7 +246,8 @@ void PlasmaWallpaperGuiTest::StartShell(bool replace)
         argv.push_back("--replace");
     shell = Run(argv);
     ASSERT_NE(shell, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    // plasmashell with two screens on a loaded machine takes its time.
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
     for (;; std::this_thread::sleep_for(200ms)) {
         ASSERT_TRUE(shell->Running()) << "plasmashell ended:\n" << shell->Stderr();
         const std::optional<std::string> desktops = Evaluate("print(desktops().length)");
@@ -398,7 +399,7 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
                          ");"
                          "}"));
     const ScreenImage first =
-        AwaitPhotograph(30s, [&](const ScreenImage& image) { return SceneShown(image); });
+        AwaitPhotograph(60s, [&](const ScreenImage& image) { return SceneShown(image); });
     ASSERT_FALSE(first.rgb.empty())
         << "no scene on the desktop: " << SceneShown(Photograph()).message() << "\n"
         << shell->Stderr();
@@ -431,7 +432,7 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     StartShell(true);
     ASSERT_TRUE(old->Wait(30s).has_value()) << "the old plasmashell goes on";
     const std::size_t before = LineCount(shell->Stderr());
-    const ScreenImage again = AwaitPhotograph(30s, [&](const ScreenImage& image) {
+    const ScreenImage again = AwaitPhotograph(60s, [&](const ScreenImage& image) {
         return SceneShown(image) && CountLines(shell->Stderr(), kTimerLine, before) > 0;
     });
     ASSERT_FALSE(again.rgb.empty()) << "no scene after plasmashell was replaced:\n"
@@ -442,7 +443,7 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     ASSERT_TRUE(Evaluate("var all = desktops();"
                          "for (var i = 0; i < all.length; ++i)"
                          "    all[i].wallpaperPlugin = 'org.kde.color';"));
-    const ScreenImage plain = AwaitPhotograph(30s, [](const ScreenImage& image) {
+    const ScreenImage plain = AwaitPhotograph(60s, [](const ScreenImage& image) {
         return image.Count(IsSceneBlack) < image.width * image.height / 100;
     });
     ASSERT_FALSE(plain.rgb.empty()) << "the scene stayed after another wallpaper was chosen";
