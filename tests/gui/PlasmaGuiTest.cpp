@@ -13,6 +13,7 @@
 #include "NamedCase.h"
 #include "TempDir.h"
 #include "XScreen.h"
+#include "ratetext/FrameRateText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,8 +87,9 @@ struct ScreensCase : NamedCase {
     // Each output's size in device pixels.
     int deviceWidth = 0;
     int deviceHeight = 0;
-    // With the frame-rate text, which must read in the bottom left corner of
-    // an output with no panel over it: the picture is the right way up.
+    // With the frame-rate text, at the output's scale, and where there is an
+    // output with no panel over it, reading in its bottom left corner: the
+    // picture is the right way up.
     bool frameRate = false;
 };
 
@@ -407,8 +410,17 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     const std::string size = "item at " + std::to_string(param.deviceWidth) + "x" +
                              std::to_string(param.deviceHeight) + " device pixels";
     EXPECT_EQ(CountLines(shell->Stderr(), size), param.outputs) << shell->Stderr();
-    if (param.frameRate) {
-        // On an output with no panel over the corner.
+    // As large on the screen at every scale: kPixels logical pixels, which
+    // the view says whenever the scale makes them other than kPixels.
+    if (param.frameRate && param.scale != 1) {
+        const std::string sized =
+            "frame-rate text at " +
+            std::to_string(std::lround(CFrameRateText::kPixels * param.scale)) + " pixels";
+        EXPECT_EQ(CountLines(shell->Stderr(), sized), param.outputs) << shell->Stderr();
+    }
+    // On an output with no panel over the corner: the panel takes the
+    // first output's.
+    if (param.frameRate && param.outputs > 1) {
         const ScreenImage upright = AwaitPhotograph(10s, [&](const ScreenImage& image) {
             for (int output = 0; output < param.outputs; ++output) {
                 const ScreenImage shown =
@@ -453,11 +465,11 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     EXPECT_TRUE(shell->Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlasmaWallpaperGuiTest,
-                         ::testing::Values(ScreensCase{{"Whole"}, 1, 1, kWidth, kHeight},
-                                           ScreensCase{{"Double"}, 2, 1, kWidth * 2, kHeight * 2},
-                                           ScreensCase{
-                                               {"TwoScreens"}, 1, 2, kWidth, kHeight, true}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlasmaWallpaperGuiTest,
+    ::testing::Values(ScreensCase{{"Whole"}, 1, 1, kWidth, kHeight},
+                      ScreensCase{{"Double"}, 2, 1, kWidth * 2, kHeight * 2, true},
+                      ScreensCase{{"TwoScreens"}, 1, 2, kWidth, kHeight, true}),
+    CaseName());
 
 } // namespace
