@@ -121,6 +121,11 @@ void CQuickPlatform::CloseWindow()
     return ::PixelSize{pixels.width(), pixels.height()};
 }
 
+double CQuickPlatform::WindowScale() const
+{
+    return window != nullptr ? window->effectiveDevicePixelRatio() : 1.0;
+}
+
 bool CQuickPlatform::WindowShown() const
 {
     return item.isVisible() && window != nullptr && window->isVisible() && window->isExposed() &&

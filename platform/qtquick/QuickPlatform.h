@@ -38,6 +38,7 @@ protected:
     bool OpenWindow(const WNDCLASSDESC& wndClass, const CREATESTRUCT& cs) override;
     void CloseWindow() override;
     ::PixelSize WindowSize() const override;
+    double WindowScale() const override;
     bool WindowShown() const override;
     bool StartTimer(std::uintptr_t id, unsigned period) override;
     void RequestPaint(const ScreenBox* part) override;

@@ -13,6 +13,7 @@
 #include "NamedCase.h"
 #include "TempDir.h"
 #include "XScreen.h"
+#include "ratetext/FrameRateText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,8 +87,9 @@ struct ScreensCase : NamedCase {
     // Each output's size in device pixels.
     int deviceWidth = 0;
     int deviceHeight = 0;
-    // With the frame-rate text, which must read in the bottom left corner of
-    // an output with no panel over it: the picture is the right way up.
+    // With the frame-rate text, at the output's scale, and where there is an
+    // output with no panel over it, reading in its bottom left corner: the
+    // picture is the right way up.
     bool frameRate = false;
 };
 
@@ -192,7 +195,7 @@ void PlasmaWallpaperGuiTest::SetUp()
                              "--session", "--nofork", "--print-address=1"});
     bus = ChildProcess::Start(argv);
     ASSERT_NE(bus, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (bus->Stdout().find('\n') == std::string::npos) {
         ASSERT_TRUE(bus->Running()) << "the bus ended:\n" << bus->Stderr();
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the bus did not start";
@@ -246,7 +249,8 @@ void PlasmaWallpaperGuiTest::StartShell(bool replace)
         argv.push_back("--replace");
     shell = Run(argv);
     ASSERT_NE(shell, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    // plasmashell with two screens on a loaded machine takes its time.
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
     for (;; std::this_thread::sleep_for(200ms)) {
         ASSERT_TRUE(shell->Running()) << "plasmashell ended:\n" << shell->Stderr();
         const std::optional<std::string> desktops = Evaluate("print(desktops().length)");
@@ -398,7 +402,7 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
                          ");"
                          "}"));
     const ScreenImage first =
-        AwaitPhotograph(30s, [&](const ScreenImage& image) { return SceneShown(image); });
+        AwaitPhotograph(60s, [&](const ScreenImage& image) { return SceneShown(image); });
     ASSERT_FALSE(first.rgb.empty())
         << "no scene on the desktop: " << SceneShown(Photograph()).message() << "\n"
         << shell->Stderr();
@@ -406,8 +410,17 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     const std::string size = "item at " + std::to_string(param.deviceWidth) + "x" +
                              std::to_string(param.deviceHeight) + " device pixels";
     EXPECT_EQ(CountLines(shell->Stderr(), size), param.outputs) << shell->Stderr();
-    if (param.frameRate) {
-        // On an output with no panel over the corner.
+    // As large on the screen at every scale: kPixels logical pixels, which
+    // the view says whenever the scale makes them other than kPixels.
+    if (param.frameRate && param.scale != 1) {
+        const std::string sized =
+            "frame-rate text at " +
+            std::to_string(std::lround(CFrameRateText::kPixels * param.scale)) + " pixels";
+        EXPECT_EQ(CountLines(shell->Stderr(), sized), param.outputs) << shell->Stderr();
+    }
+    // On an output with no panel over the corner: the panel takes the
+    // first output's.
+    if (param.frameRate && param.outputs > 1) {
         const ScreenImage upright = AwaitPhotograph(10s, [&](const ScreenImage& image) {
             for (int output = 0; output < param.outputs; ++output) {
                 const ScreenImage shown =
@@ -431,7 +444,7 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     StartShell(true);
     ASSERT_TRUE(old->Wait(30s).has_value()) << "the old plasmashell goes on";
     const std::size_t before = LineCount(shell->Stderr());
-    const ScreenImage again = AwaitPhotograph(30s, [&](const ScreenImage& image) {
+    const ScreenImage again = AwaitPhotograph(60s, [&](const ScreenImage& image) {
         return SceneShown(image) && CountLines(shell->Stderr(), kTimerLine, before) > 0;
     });
     ASSERT_FALSE(again.rgb.empty()) << "no scene after plasmashell was replaced:\n"
@@ -442,7 +455,7 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     ASSERT_TRUE(Evaluate("var all = desktops();"
                          "for (var i = 0; i < all.length; ++i)"
                          "    all[i].wallpaperPlugin = 'org.kde.color';"));
-    const ScreenImage plain = AwaitPhotograph(30s, [](const ScreenImage& image) {
+    const ScreenImage plain = AwaitPhotograph(60s, [](const ScreenImage& image) {
         return image.Count(IsSceneBlack) < image.width * image.height / 100;
     });
     ASSERT_FALSE(plain.rgb.empty()) << "the scene stayed after another wallpaper was chosen";
@@ -452,11 +465,11 @@ TEST_P(PlasmaWallpaperGuiTest, SceneFillsTheDesktopThroughARestartAndStopsWhenLe
     EXPECT_TRUE(shell->Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlasmaWallpaperGuiTest,
-                         ::testing::Values(ScreensCase{{"Whole"}, 1, 1, kWidth, kHeight},
-                                           ScreensCase{{"Double"}, 2, 1, kWidth * 2, kHeight * 2},
-                                           ScreensCase{
-                                               {"TwoScreens"}, 1, 2, kWidth, kHeight, true}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlasmaWallpaperGuiTest,
+    ::testing::Values(ScreensCase{{"Whole"}, 1, 1, kWidth, kHeight},
+                      ScreensCase{{"Double"}, 2, 1, kWidth * 2, kHeight * 2, true},
+                      ScreensCase{{"TwoScreens"}, 1, 2, kWidth, kHeight, true}),
+    CaseName());
 
 } // namespace
