@@ -126,8 +126,13 @@ def main():
         wine = WineSession(args.windows_build, size=size, xvfb_extra=("-br",))
         try:
             prefix = wine.env["WINEPREFIX"]
-            # A wineserver that stays: no program pays for starting it.
+            # A wineserver that stays, and Wine's desktop process, which the
+            # first window of a prefix starts: no program pays for either.
+            # (The desktop process keeps the standard streams it inherits.)
             subprocess.run(["wineserver", "-p"], env=wine.env, timeout=60)
+            subprocess.run(["wine", wine.path("tests", "zenthar-window-probe.exe"), "host", "8",
+                            "8"], input="destroy\n", env=wine.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, text=True, timeout=120)
             linux_env = dict(wine.env, QT_LOGGING_RULES=TRACE, QT_QPA_PLATFORM="xcb")
 
             def linux(*extra):
