@@ -33,7 +33,7 @@ enum class Option {
 // One row an option, in the order --help lists them. Every spelling is
 // exact: there are no abbreviations and no joined short options. Only the
 // double-dash name also takes --name=VALUE.
-struct OptionSpec {
+struct OptionEntry {
     Option id;
     const char* name;
     // Listed beside the name in --help ("-h"), or null.
@@ -48,7 +48,7 @@ struct OptionSpec {
     const char* help;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {Option::Help, "--help", "-h", nullptr, nullptr, nullptr, "print this help and exit"},
     {Option::Version, "--version", "-V", nullptr, nullptr, nullptr, "print the version and exit"},
     {Option::FullScreen, "--fullscreen", nullptr, nullptr, nullptr, nullptr,
@@ -104,25 +104,25 @@ const char* const kUsageTail =
     "Exit status: 0 when the window is closed or the screensaver is stopped, 1 when\n"
     "a window cannot be opened or used or an internal check fails, 2 for bad input.\n";
 
-const OptionSpec& Spec(Option id)
+const OptionEntry& Entry(Option id)
 {
     return *std::find_if(std::begin(kOptions), std::end(kOptions),
-                         [id](const OptionSpec& spec) { return spec.id == id; });
+                         [id](const OptionEntry& entry) { return entry.id == id; });
 }
 
-std::string WithValue(const char* spelling, const OptionSpec& spec)
+std::string WithValue(const char* spelling, const OptionEntry& entry)
 {
-    return spec.value != nullptr ? std::string(spelling) + " " + spec.value : spelling;
+    return entry.value != nullptr ? std::string(spelling) + " " + entry.value : spelling;
 }
 
-std::string HelpLines(const OptionSpec& spec)
+std::string HelpLines(const OptionEntry& entry)
 {
     std::string label = "  ";
-    label += spec.shortName != nullptr ? std::string(spec.shortName) + ", " : "    ";
-    label += WithValue(spec.name, spec);
+    label += entry.shortName != nullptr ? std::string(entry.shortName) + ", " : "    ";
+    label += WithValue(entry.name, entry);
     label.append(label.size() + 2 <= kHelpColumn ? kHelpColumn - label.size() : 2, ' ');
     std::string lines;
-    const std::string help = spec.help;
+    const std::string help = entry.help;
     for (std::size_t start = 0; start <= help.size();) {
         const std::size_t end = std::min(help.find('\n', start), help.size());
         lines += (start == 0 ? label : std::string(kHelpColumn, ' ')) +
@@ -135,27 +135,27 @@ std::string HelpLines(const OptionSpec& spec)
 std::string Usage()
 {
     std::string usage = kUsageHead;
-    for (const OptionSpec& spec : kOptions)
-        usage += HelpLines(spec);
+    for (const OptionEntry& entry : kOptions)
+        usage += HelpLines(entry);
     usage += "Screensaver launchers may also write ";
     const std::size_t count = std::size(kLauncherOrder);
     for (std::size_t i = 0; i < count; ++i) {
-        const OptionSpec& spec = Spec(kLauncherOrder[i]);
+        const OptionEntry& entry = Entry(kLauncherOrder[i]);
         usage += (i == 0           ? ""
                   : i + 1 == count ? " and "
                                    : ", ") +
-                 WithValue(spec.launcherName, spec);
+                 WithValue(entry.launcherName, entry);
     }
     return usage + ".\n" + kUsageTail;
 }
 
 // The row spelt exactly so, or null.
-const OptionSpec* Spelt(const std::string& arg)
+const OptionEntry* Spelt(const std::string& arg)
 {
-    for (const OptionSpec& spec : kOptions) {
-        for (const char* spelling : {spec.name, spec.shortName, spec.launcherName}) {
+    for (const OptionEntry& entry : kOptions) {
+        for (const char* spelling : {entry.name, entry.shortName, entry.launcherName}) {
             if (spelling != nullptr && arg == spelling)
-                return &spec;
+                return &entry;
         }
     }
     return nullptr;
@@ -207,10 +207,10 @@ struct Asked {
 
 // Takes one option (with its value, when it has one) into *asked: empty, or
 // the complaint.
-std::string Take(const OptionSpec& spec, const std::string& value, Asked* asked)
+std::string Take(const OptionEntry& entry, const std::string& value, Asked* asked)
 {
     ProgramOptions& options = asked->options;
-    switch (spec.id) {
+    switch (entry.id) {
     case Option::Help:
         asked->help = true;
         break;
@@ -231,9 +231,9 @@ std::string Take(const OptionSpec& spec, const std::string& value, Asked* asked)
         break;
     case Option::Background:
     case Option::Overlay:
-        if (!asked->layer.empty() && asked->layer != spec.name)
-            return std::string("option '") + spec.name + "' cannot go with " + asked->layer;
-        asked->layer = spec.name;
+        if (!asked->layer.empty() && asked->layer != entry.name)
+            return std::string("option '") + entry.name + "' cannot go with " + asked->layer;
+        asked->layer = entry.name;
         break;
     case Option::Output:
         options.outputs.push_back(value);
@@ -265,21 +265,21 @@ std::string Take(const OptionSpec& spec, const std::string& value, Asked* asked)
 std::string TakeArgument(const std::vector<std::string>& args, std::size_t* i, Asked* asked)
 {
     const std::string& arg = args[*i];
-    if (const OptionSpec* spec = Spelt(arg)) {
-        if (spec->value == nullptr)
-            return Take(*spec, "", asked);
+    if (const OptionEntry* entry = Spelt(arg)) {
+        if (entry->value == nullptr)
+            return Take(*entry, "", asked);
         if (*i + 1 == args.size())
-            return "option '" + arg + "' needs " + spec->needs;
-        return Take(*spec, args[++*i], asked);
+            return "option '" + arg + "' needs " + entry->needs;
+        return Take(*entry, args[++*i], asked);
     }
     const std::size_t equals = arg.find('=');
     if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = Spelt(name);
-        if (spec != nullptr && spec->name == name && spec->value == nullptr)
+        const OptionEntry* entry = Spelt(name);
+        if (entry != nullptr && entry->name == name && entry->value == nullptr)
             return "option '" + name + "' takes no value";
-        if (spec != nullptr && spec->name == name)
-            return Take(*spec, arg.substr(equals + 1), asked);
+        if (entry != nullptr && entry->name == name)
+            return Take(*entry, arg.substr(equals + 1), asked);
     }
     if (arg.size() > 1 && arg[0] == '-')
         return "unknown option '" + Shown(arg) + "'";
@@ -289,14 +289,14 @@ std::string TakeArgument(const std::vector<std::string>& args, std::size_t* i, A
 // "A or B", by their names.
 std::string Either(Option a, Option b)
 {
-    return std::string(Spec(a).name) + " or " + Spec(b).name;
+    return std::string(Entry(a).name) + " or " + Entry(b).name;
 }
 
 // Faults between options, once all are read.
 std::string CheckTogether(const Asked& asked)
 {
     const std::vector<std::string>& outputs = asked.options.outputs;
-    const OptionSpec& output = Spec(Option::Output);
+    const OptionEntry& output = Entry(Option::Output);
     if (!asked.layer.empty() && (asked.root || asked.windowId))
         return "option '" + asked.layer + "' cannot go with " +
                Either(Option::Root, Option::WindowId);
@@ -311,9 +311,9 @@ std::string CheckTogether(const Asked& asked)
 ProgramOptions::Target TargetAsked(const Asked& asked)
 {
     // A settings dialog starts the preview with --root and --window-id both.
-    if (asked.layer == Spec(Option::Background).name)
+    if (asked.layer == Entry(Option::Background).name)
         return ProgramOptions::Target::Background;
-    if (asked.layer == Spec(Option::Overlay).name)
+    if (asked.layer == Entry(Option::Overlay).name)
         return ProgramOptions::Target::Overlay;
     if (asked.windowId)
         return ProgramOptions::Target::WindowId;
