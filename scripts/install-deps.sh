@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building, running and testing Zenthar
-# need. Safe to run again; uses sudo when not run as root.
+# need, or only the packages named as arguments. Safe to run again; uses
+# sudo when not run as root.
 set -eu
 
 packages="
@@ -26,6 +27,12 @@ packages="
 lean_packages="kwin-wayland mate-screensaver phoc
   plasma-workspace plasma-desktop kactivitymanagerd kde-spectacle qdbus-qt5 qtchooser qtwayland5
   qtdeclarative5-dev"
+# Packages named on the command line take the place of both lists: the
+# Windows scripts ask for theirs this way.
+if [ $# -gt 0 ]; then
+    packages="$*"
+    lean_packages=""
+fi
 
 # Those of the packages given that are not installed, each after a space.
 not_installed() {

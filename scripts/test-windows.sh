@@ -10,17 +10,7 @@ cd "$(dirname "$0")/.."
 windows_build="${BUILD_DIR:-build-windows}"
 linux_build="${LINUX_BUILD_DIR:-build}"
 
-packages="wine wine64 xvfb xdotool python3 libx11-6 libxext6"
-missing=""
-for package in $packages; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-    # shellcheck disable=SC2086
-    $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
-fi
+scripts/install-deps.sh wine wine64 xvfb xdotool python3 libx11-6 libxext6
 
 BUILD_DIR="$windows_build" scripts/build-windows.sh -DZENTHAR_BUILD_TESTS=ON "$@"
 if [ ! -x "$linux_build/tools/frames/zenthar-frames" ]; then
