@@ -1,12 +1,11 @@
 #pragma once
 
+#include "SeatClient.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
-struct wl_display;
-struct wl_registry;
-struct wl_seat;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwp_virtual_keyboard_v1;
 
@@ -34,16 +33,11 @@ public:
     bool Press(std::uint32_t key);
     bool Release(std::uint32_t key);
 
-    // The registry's side.
-    void Announced(unsigned name, const char* interface, unsigned version);
-
 private:
     VirtualKeyboard() = default;
     bool Key(std::uint32_t key, std::uint32_t state);
 
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
-    wl_seat* seat = nullptr;
+    SeatClient client;
     zwp_virtual_keyboard_manager_v1* manager = nullptr;
     zwp_virtual_keyboard_v1* keyboard = nullptr;
     std::uint32_t time = 0;

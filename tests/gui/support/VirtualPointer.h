@@ -1,11 +1,10 @@
 #pragma once
 
+#include "SeatClient.h"
+
 #include <memory>
 #include <string>
 
-struct wl_display;
-struct wl_registry;
-struct wl_seat;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwlr_virtual_pointer_v1;
 
@@ -27,16 +26,11 @@ public:
     bool Move(double dx, double dy);
     bool Click();
 
-    // The registry's side.
-    void Announced(unsigned name, const char* interface, unsigned version);
-
 private:
     VirtualPointer() = default;
     bool Sent();
 
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
-    wl_seat* seat = nullptr;
+    SeatClient client;
     zwlr_virtual_pointer_manager_v1* manager = nullptr;
     zwlr_virtual_pointer_v1* pointer = nullptr;
     unsigned time = 0;
