@@ -82,6 +82,18 @@ TEST_P(LeakCanaryGuiTest, LeaksInEventHandlersAreReported)
         EXPECT_EQ(bytes, objects * static_cast<long>(100 * sizeof(int))) << *found;
         EXPECT_THAT(*found, HasSubstr("LeakCanaryMain.cpp")) << *found;
     }
+    // On Wayland, of the two proxies made, the one never destroyed: the
+    // checker passes over destroyed ones only.
+    const auto isProxy = [](const std::string& b) {
+        return b.find("libwayland-client.so") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), isProxy),
+              GetParam() == DisplayKind::Wayland ? 1 : 0)
+        << report;
+    const auto proxy = std::find_if(blocks.begin(), blocks.end(), isProxy);
+    if (proxy != blocks.end()) {
+        EXPECT_THAT(*proxy, HasSubstr("Direct leak of 80 byte(s) in 1 object(s)")) << *proxy;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, LeakCanaryGuiTest,

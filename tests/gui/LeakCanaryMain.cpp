@@ -3,12 +3,23 @@
 // event delivery below them on the stack, as any leak in the program's own
 // handlers would have. The leak check runs before the application goes, as
 // in the program.
+//
+// On Wayland it also makes two proxies on a connection of its own and
+// destroys one: the leak check may pass over destroyed proxies (see
+// DestroyedWaylandProxies.cpp), never over the one left when the connection
+// closes.
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+
+#include <wayland-client.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -44,6 +55,18 @@ protected:
     }
 };
 
+void DropAProxyAfterDestroyingOne()
+{
+    wl_display* const display = wl_display_connect(nullptr);
+    if (!display)
+        std::abort();
+    wl_callback* const destroyed = wl_display_sync(display);
+    wl_display_sync(display);
+    wl_display_roundtrip(display);
+    wl_callback_destroy(destroyed);
+    wl_display_disconnect(display);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,6 +89,11 @@ int main(int argc, char** argv)
         });
         timer.start(20);
         status = QApplication::exec();
+        // On a thread of its own, which takes its stack with it: a copy of the
+        // dropped pointer left there would keep the proxy in sight.
+        const char* const platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform && std::strcmp(platform, "wayland") == 0)
+            std::thread(DropAProxyAfterDestroyingOne).join();
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_do_leak_check();
 #endif
