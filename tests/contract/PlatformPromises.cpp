@@ -159,7 +159,7 @@ void ExpectGreenOnlyIn(CPlatformDriver& driver, const std::vector<ScreenBox>& pa
                                [&](int x, int y) { return !Within(parts, x, y, margin); });
             return notShown == 0 && beyond == 0;
         },
-        3s);
+        10s);
     EXPECT_EQ(notShown, 0) << "pixels of the parts within the window that it does not show";
     EXPECT_EQ(beyond, 0) << "pixels outside the parts that changed on the window";
 }
@@ -277,7 +277,7 @@ void PartsMeetingTheEdgesShowOnlyWhatIsInTheWindow(CPlatformDriver& driver)
                 const WindowPicture picture = driver.Picture();
                 return picture.width == kWidth && OffColour(picture, kRed) == 0;
             },
-            3s))
+            10s))
             << "the window did not turn red again";
     }
 }

@@ -3,8 +3,10 @@
 
 #include "PrivateDisplay.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(DisplayKind kind, std::string* error)
 {
@@ -30,6 +32,17 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(DisplayKind kind, std::str
         display->compositor = WestonServer::Start(display->Name(), display->runtimeDir, error);
         if (!display->compositor)
             return nullptr;
+        // The X focus on the compositor's output before any client comes:
+        // moved there while Weston activates a new surface, it can leave
+        // Weston's keyboard focus on nothing, and focusing the output again
+        // is then no event that could bring it back.
+        const std::optional<unsigned long> output =
+            display->screen->FindWindow(WestonServer::kOutputTitle, std::chrono::seconds(20));
+        if (!output) {
+            *error = "weston shows no output window";
+            return nullptr;
+        }
+        display->screen->Focus(*output);
     }
     return display;
 }
