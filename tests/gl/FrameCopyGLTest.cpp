@@ -7,10 +7,9 @@
 // the whole frame whatever parts come with it; many small parts become one
 // box round them.
 
-#include "EglContext.h"
 #include "FrameCopy.h"
-#include "Framebuffer.h"
 #include "NamedCase.h"
+#include "PaintedFramebuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +48,7 @@ class FrameCopyGLTest : public ::testing::TestWithParam<PartsCase> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        context = CEglContext::Create(&error);
-        ASSERT_NE(context, nullptr) << error << " (install libegl-mesa0 and libgl1-mesa-dri)";
-        ASSERT_TRUE(context->MakeCurrent());
-        ASSERT_TRUE(framebuffer.Create(24));
-        framebuffer.Bind(kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(painted.Start(kWidth, kHeight));
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA,
@@ -63,8 +57,7 @@ protected:
     void TearDown() override
     {
         glDeleteTextures(1, &texture);
-        framebuffer.Delete();
-        CEglContext::ReleaseCurrent();
+        painted.Stop();
     }
 
     // Paints frame number frame into the framebuffer, every pixel its own
@@ -72,25 +65,14 @@ protected:
     void Draw(int frame)
     {
         framebuffer.Bind();
-        glEnable(GL_SCISSOR_TEST);
-        for (int y = 0; y < framebuffer.Height(); ++y) {
-            for (int x = 0; x < framebuffer.Width(); ++x) {
-                const std::uint32_t colour = Colour(frame, x, y);
-                glScissor(x, framebuffer.Height() - 1 - y, 1, 1);
-                glClearColor(float((colour >> 16) & 0xFF) / 255.0f,
-                             float((colour >> 8) & 0xFF) / 255.0f, float(colour & 0xFF) / 255.0f,
-                             1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
-        }
-        glDisable(GL_SCISSOR_TEST);
+        painted.Paint([frame](int x, int y) { return Colour(frame, x, y); });
         glBindTexture(GL_TEXTURE_2D, texture);
     }
 
     ScreenBox Whole() const { return ScreenBox{0, 0, framebuffer.Width(), framebuffer.Height()}; }
 
-    std::unique_ptr<CEglContext> context;
-    CFramebuffer framebuffer;
+    CPaintedFramebuffer painted;
+    CFramebuffer& framebuffer = painted.framebuffer;
     GLuint texture = 0;
     CFrameCopy copy;
 };

@@ -8,9 +8,8 @@
 // come back as it was. Areas reaching past the buffer are cut before they get
 // here, where a frame's parts are cut (the platform's contract checks that).
 
-#include "EglContext.h"
-#include "Framebuffer.h"
 #include "NamedCase.h"
+#include "PaintedFramebuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -45,34 +44,14 @@ class FramebufferGLTest : public ::testing::TestWithParam<ReadCase> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        context = CEglContext::Create(&error);
-        ASSERT_NE(context, nullptr) << error << " (install libegl-mesa0 and libgl1-mesa-dri)";
-        ASSERT_TRUE(context->MakeCurrent());
-        ASSERT_TRUE(framebuffer.Create(24));
-        EXPECT_TRUE(framebuffer.Bind(kWidth, kHeight));
+        ASSERT_NO_FATAL_FAILURE(painted.Start(kWidth, kHeight));
         EXPECT_FALSE(framebuffer.Bind(kWidth, kHeight)) << "same size: nothing reallocated";
-        glEnable(GL_SCISSOR_TEST);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t colour = Expected(x, y);
-                glScissor(x, kHeight - 1 - y, 1, 1);
-                glClearColor(float((colour >> 16) & 0xFF) / 255.0f,
-                             float((colour >> 8) & 0xFF) / 255.0f, float(colour & 0xFF) / 255.0f,
-                             1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
-        }
-        glDisable(GL_SCISSOR_TEST);
+        painted.Paint(Expected);
     }
-    void TearDown() override
-    {
-        framebuffer.Delete();
-        CEglContext::ReleaseCurrent();
-    }
+    void TearDown() override { painted.Stop(); }
 
-    std::unique_ptr<CEglContext> context;
-    CFramebuffer framebuffer;
+    CPaintedFramebuffer painted;
+    CFramebuffer& framebuffer = painted.framebuffer;
 };
 
 TEST_P(FramebufferGLTest, ReadsTheRectangleInPlaceTopRowFirstAndNothingElse)
