@@ -71,6 +71,17 @@ void ForkedServer::Stop(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
+bool ForkedServer::WriteFile(const std::string& path, const std::string& text, std::string* error)
+{
+    std::ofstream out(path);
+    out << text;
+    if (!out) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 std::string ForkedServer::LogTail(const std::string& path)
 {
     std::ifstream in(path);

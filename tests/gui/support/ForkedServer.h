@@ -26,6 +26,9 @@ protected:
                       std::string* error);
     // For a server that did not come up.
     static void Stop(pid_t pid);
+    // Writes a server's configuration file; false, with *error naming the
+    // file, when it cannot.
+    static bool WriteFile(const std::string& path, const std::string& text, std::string* error);
     // The end of a server's log, for the reason it did not come up.
     static std::string LogTail(const std::string& path);
     // Waits until ready() holds, as long as a server may take to start.

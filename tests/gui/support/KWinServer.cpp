@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -26,17 +25,6 @@ std::string FindOnPath(const std::string& program)
             return candidate;
     }
     return std::string();
-}
-
-bool WriteFile(const std::string& path, const std::string& text, std::string* error)
-{
-    std::ofstream out(path);
-    out << text;
-    if (!out) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 std::unique_ptr<PhocServer> PhocServer::Start(const std::vector<std::string>& asUser,
                                               const std::string& home,
@@ -10,14 +9,8 @@ std::unique_ptr<PhocServer> PhocServer::Start(const std::vector<std::string>& as
 {
     const std::string configPath = home + "/phoc.ini";
     const std::string logPath = home + "/phoc.log";
-    {
-        std::ofstream config(configPath);
-        config << "[core]\nxwayland=false\n";
-        if (!config) {
-            *error = "cannot write " + configPath;
-            return nullptr;
-        }
-    }
+    if (!WriteFile(configPath, "[core]\nxwayland=false\n", error))
+        return nullptr;
     // Its runtime directory is its own: the first name it takes is this.
     const std::string socket = "wayland-0";
     std::vector<std::string> args = asUser;

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -44,15 +43,11 @@ std::unique_ptr<SwayServer> SwayServer::Start(const std::vector<std::string>& as
 {
     const std::string configPath = home + "/sway.config";
     const std::string logPath = home + "/sway.log";
-    {
-        std::ofstream config(configPath);
-        config << "output HEADLESS-1 mode " << kWidth << "x" << kHeight << "\n"
-               << "default_border none\n";
-        if (!config) {
-            *error = "cannot write " + configPath;
-            return nullptr;
-        }
-    }
+    if (!WriteFile(configPath,
+                   "output HEADLESS-1 mode " + std::to_string(kWidth) + "x" +
+                       std::to_string(kHeight) + "\ndefault_border none\n",
+                   error))
+        return nullptr;
     // The server's streams go to /dev/null: a shell between keeps its log.
     // While a window has yet to take the size of its tile, sway holds on to
     // the buffer it showed before; weston-simple-shm, which has only two,

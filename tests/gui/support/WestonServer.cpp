@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -27,15 +26,11 @@ std::unique_ptr<WestonServer> WestonServer::Start(const std::string& xDisplay,
     // No animations: a window that fades in or zooms would show colours the
     // tests do not expect, for a time that depends on the machine's load.
     const std::string configPath = runtimeDir + "/weston.ini";
-    {
-        std::ofstream config(configPath);
-        config << "[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
-                  "focus-animation=none\n";
-        if (!config) {
-            *error = "cannot write " + configPath;
-            return nullptr;
-        }
-    }
+    if (!WriteFile(configPath,
+                   "[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+                   "focus-animation=none\n",
+                   error))
+        return nullptr;
     const std::vector<std::string> args{"weston",
                                         "--backend=x11-backend.so",
                                         "--use-pixman",
