@@ -158,11 +158,11 @@ xvfb_pid = int(xvfb_pid)
 POLL = 0.010
 TIMEOUT = 20.0
 SIZE = tuple(int(n) for n in size.split("x"))
-TICK = os.sysconf("SC_CLK_TCK")
 
 # Xlib through ctypes beyond the shared grabbing and frame counting: only
 # what is used here.
 from damage_frames import DamageWatch, pictures
+from process_stats import cpu_seconds, peak_mib
 from screen_grab import P, X, ScreenGrab, declare, i32, open_display, ul, vp
 
 
@@ -243,31 +243,6 @@ def tree(pid):
     return found
 
 
-def cpu_seconds(pid):
-    total = 0
-    for p in tree(pid):
-        try:
-            with open("/proc/%d/stat" % p) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return total / TICK
-
-
-def peak_mib(pid):
-    total = 0
-    for p in tree(pid):
-        try:
-            with open("/proc/%d/status" % p) as f:
-                for line in f:
-                    if line.startswith("VmHWM:"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total / 1024
-
-
 def stop(process, log, window=None):
     """Ends the program and waits for its window to go: the next program may
     be given the same window ids."""
@@ -333,11 +308,11 @@ def steady(process, window):
     X.XSync(display, 0)
     damage_watch.drain([])
     rects = []
-    cpu0, x0, t0 = cpu_seconds(process.pid), cpu_seconds(xvfb_pid), time.monotonic()
+    cpu0, x0, t0 = cpu_seconds(tree(process.pid)), cpu_seconds(tree(xvfb_pid)), time.monotonic()
     while time.monotonic() - t0 < seconds:
         time.sleep(0.02)
         damage_watch.drain(rects)
-    cpu1, x1, t1 = cpu_seconds(process.pid), cpu_seconds(xvfb_pid), time.monotonic()
+    cpu1, x1, t1 = cpu_seconds(tree(process.pid)), cpu_seconds(tree(xvfb_pid)), time.monotonic()
     X.XSync(display, 0)
     damage_watch.drain(rects)
     damage_watch.unwatch(damage)
@@ -361,9 +336,9 @@ if hidden:
         X.XChangeProperty(display, window, state, state, 32, 0, iconic, 2)
         X.XSync(display, 0)
         time.sleep(1)
-        cpu0, t0 = cpu_seconds(process.pid), time.monotonic()
+        cpu0, t0 = cpu_seconds(tree(process.pid)), time.monotonic()
         time.sleep(seconds)
-        cpu1, t1 = cpu_seconds(process.pid), time.monotonic()
+        cpu1, t1 = cpu_seconds(tree(process.pid)), time.monotonic()
         still = process.poll() is None
     finally:
         stop(process, log, window)
@@ -388,7 +363,7 @@ for run in range(1, runs + 1):
         process, log, window, mapped, first = launch(name, argv, "%s-%d.log" % (name, run))
         try:
             cpu, frames, span, xvfb = steady(process, window)
-            peak = peak_mib(process.pid)
+            peak = peak_mib(tree(process.pid))
         finally:
             stop(process, log, window)
         if frames < 1:

@@ -165,10 +165,11 @@ import subprocess
 import sys
 import time
 
+from process_stats import on_cpu_seconds, rss_mib
+
 runs, seconds, warmup = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
 home, work, sway_runtime, sway_display, kwin_socket = sys.argv[4:9]
 as_user = sys.argv[9:]
-TICK = os.sysconf("SC_CLK_TCK")
 PAINT = b"zenthar.view: OnPaint\n"
 WALLPAPER = "io.github.zenthar.wallpaper"
 with open(os.path.join(home, "bus")) as f:
@@ -195,17 +196,6 @@ def plasma_env():
                QML2_IMPORT_PATH=os.path.join(home, "qml"))
 
 
-def on_cpu_seconds(pid):
-    total = 0
-    for task in os.listdir("/proc/%d/task" % pid):
-        try:
-            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass
-    return total / 1e9
-
-
 def paints(log):
     with open(log, "rb") as f:
         return f.read().count(PAINT)
@@ -217,14 +207,6 @@ def await_paint(log, process, what):
         if process.poll() is not None or time.monotonic() > deadline:
             die("%s drew no frame" % what)
         time.sleep(0.05)
-
-
-def rss_mib(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return float("nan")
 
 
 def measure(pid, log):

@@ -198,11 +198,11 @@ program, boing, runs, seconds, warmup, out = sys.argv[1:7]
 runs, seconds, warmup = int(runs), float(seconds), float(warmup)
 TIMEOUT = 60.0
 CROP = (400, 120)
-TICK = os.sysconf("SC_CLK_TCK")
 READING = re.compile(r"frame rate: FPS: ([0-9.]+) Load: ([0-9.]+)%")
 
 from damage_frames import DamageWatch, pictures
 from hack_processes import hack_pids
+from process_stats import cpu_seconds
 from screen_grab import P, X, ScreenGrab, declare, i32, ul, vp
 
 declare([
@@ -240,18 +240,6 @@ def command(setup, *args):
     subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "env",
                     "HOME=" + setup["home"], "DISPLAY=" + setup["env"], "xscreensaver-command"]
                    + list(args), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-
-
-def cpu_seconds(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open("/proc/%d/stat" % pid) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return total / TICK
 
 
 def shown_on(setup, box):
@@ -438,6 +426,7 @@ TIMEOUT = 60.0
 SIZE = (640, 480)
 
 from hack_processes import hack_pids
+from process_stats import TICK, peak_mib
 from screen_grab import X, ScreenGrab, declare, i32, open_display, ul, vp
 
 declare([
@@ -474,17 +463,6 @@ def wait_coloured(start, rect, alive, name):
     return (time.monotonic() - start) * 1000
 
 
-def peak_mib(pid):
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1]) / 1024
-    except OSError:
-        pass
-    return float("nan")
-
-
 def window_id_run(name, path):
     window = X.XCreateSimpleWindow(display, root, 0, 0, SIZE[0], SIZE[1], 0, 0,
                                    X.XBlackPixel(display, 0))
@@ -495,7 +473,7 @@ def window_id_run(name, path):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     first = wait_coloured(start, (0, 0) + SIZE, lambda: process.poll() is None, name)
     time.sleep(seconds)
-    peak = peak_mib(process.pid)
+    peak = peak_mib([process.pid])
     process.send_signal(signal.SIGTERM)
     try:
         status = process.wait(5)
@@ -513,7 +491,6 @@ def command(*args):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
 
 
-TICK = os.sysconf("SC_CLK_TCK")
 
 
 def started(pid):
@@ -532,7 +509,7 @@ def root_run(name, path, index):
         die("%d processes of %s under the daemon, expected one" % (len(pids), name))
     first = (shown - started(pids[0])) * 1000
     time.sleep(seconds)
-    peak = peak_mib(pids[0])
+    peak = peak_mib(pids[:1])
     command("-deactivate")
     deadline = time.monotonic() + TIMEOUT
     while hack_pids(path):

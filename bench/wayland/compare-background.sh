@@ -197,11 +197,11 @@ as_user = sys.argv[18:]
 POLL = 0.005
 TIMEOUT = 30.0
 SETTLE = 1.0
-TICK = os.sysconf("SC_CLK_TCK")
 PAINT = b"zenthar.view: OnPaint\n"
 SIZE = (1920, 1080)
 
 from damage_frames import DamageWatch, pictures
+from process_stats import cpu_seconds, on_cpu_seconds, peak_mib
 from screen_grab import X, ScreenGrab, declare, i32, ul, vp
 from wayland_grab import WaylandError, WaylandScreen
 
@@ -269,32 +269,6 @@ except RuntimeError as error:
 
 def x_coloured():
     return x_grab.coloured(root, 0, 0, *SIZE)
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
-
-
-def on_cpu_seconds(pid):
-    """The on-CPU time of the process's threads now running (schedstat)."""
-    total = 0
-    for task in os.listdir("/proc/%d/task" % pid):
-        try:
-            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass
-    return total / 1e9
-
-
-def peak_mib(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    return float("nan")
 
 
 def paints(log, start, end):
@@ -395,10 +369,10 @@ def outputs_off(sway, process, log):
         os.kill(sway.pid, signal.SIGSTOP)
     try:
         time.sleep(SETTLE)
-        log0, cpu0, exact0, t0 = (os.path.getsize(log), cpu_seconds(process.pid),
+        log0, cpu0, exact0, t0 = (os.path.getsize(log), cpu_seconds([process.pid]),
                                   on_cpu_seconds(process.pid), time.monotonic())
         time.sleep(seconds)
-        log1, cpu1, exact1, t1 = (os.path.getsize(log), cpu_seconds(process.pid),
+        log1, cpu1, exact1, t1 = (os.path.getsize(log), cpu_seconds([process.pid]),
                                   on_cpu_seconds(process.pid), time.monotonic())
     finally:
         if stood_in:
@@ -443,7 +417,7 @@ def run_once(label, build, name, run):
                 die("%s drew no frame in the %s %.0f s (%s): %s"
                     % (name, part, span, state, log_tail(log)))
             row[part] = {"cpu_frame": 1000 * cpu / drawn, "fps": drawn / span, "seen": seen}
-        row["peak"] = peak_mib(process.pid)
+        row["peak"] = peak_mib([process.pid])
         if name == "wayland":
             row["off"], row["off_exact"], row["off_paints"], row["off_how"] = outputs_off(
                 one, process, log)
