@@ -143,16 +143,13 @@ protected:
 
     std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv)
     {
-        std::vector<std::string> full = asUser;
-        full.insert(full.end(), {"env", "HOME=" + home});
-        full.insert(full.end(), argv.begin(), argv.end());
         ChildProcess::Environment environment{{"XDG_RUNTIME_DIR", runtimeDir},
                                               {"WAYLAND_DISPLAY", phoc->Socket()},
                                               {"WAYLAND_SOCKET", std::nullopt},
                                               {"DISPLAY", std::nullopt},
                                               {"QT_LOGGING_RULES", "zenthar.wayland.debug=true"}};
         CopySuppressionsFor(&environment, folder.Path());
-        return ChildProcess::Start(full, environment);
+        return ChildProcess::Start(AsUserAtHome(asUser, home, argv), environment);
     }
 
     TempDir folder{"zenthar-phoc"};

@@ -19,6 +19,7 @@
 #include "PrivateDisplay.h"
 #include "SuppressionCopies.h"
 #include "TempDir.h"
+#include "UnprivilegedUser.h"
 #include "Xdotool.h"
 #include "XephyrServer.h"
 
@@ -111,16 +112,13 @@ protected:
     // argv as the daemon's user, with its home and the display.
     std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& argv)
     {
-        std::vector<std::string> full = asUser;
-        full.insert(full.end(), {"env", "HOME=" + home});
-        full.insert(full.end(), argv.begin(), argv.end());
         ChildProcess::Environment environment = display->Environment();
         environment["DISPLAY"] = DaemonDisplay();
         CopySuppressionsFor(&environment, folder.Path());
         // Root's runtime folder is closed to nobody; the daemon needs none.
         environment["XDG_RUNTIME_DIR"] = std::nullopt;
         environment["XSCREENSAVER_WINDOW"] = std::nullopt;
-        return ChildProcess::Start(full, environment);
+        return ChildProcess::Start(AsUserAtHome(asUser, home, argv), environment);
     }
 
     std::optional<int> Command(const std::string& what)

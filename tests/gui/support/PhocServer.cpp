@@ -1,5 +1,7 @@
 #include "PhocServer.h"
 
+#include "WlrootsHeadless.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,15 +20,10 @@ std::unique_ptr<PhocServer> PhocServer::Start(const std::vector<std::string>& as
     const pid_t pid = Fork(
         args,
         [&] {
-            setenv("HOME", home.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-            setenv("WLR_BACKENDS", "headless", 1);
+            SetWlrootsHeadlessEnvironment(home, runtimeDir);
             setenv("WLR_RENDERER", "pixman", 1);
-            setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
             // Its settings from their defaults, with no session bus to ask.
             setenv("GSETTINGS_BACKEND", "memory", 1);
-            for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY"})
-                unsetenv(name);
         },
         error);
     if (pid < 0)

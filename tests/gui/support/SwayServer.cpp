@@ -3,6 +3,8 @@
 
 #include "SwayServer.h"
 
+#include "WlrootsHeadless.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,12 +60,8 @@ std::unique_ptr<SwayServer> SwayServer::Start(const std::vector<std::string>& as
     const pid_t pid = Fork(
         args,
         [&] {
-            setenv("HOME", home.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-            setenv("WLR_BACKENDS", "headless", 1);
-            setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
-            for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY", "SWAYSOCK"})
-                unsetenv(name);
+            SetWlrootsHeadlessEnvironment(home, runtimeDir);
+            unsetenv("SWAYSOCK");
         },
         error);
     if (pid < 0)

@@ -83,9 +83,6 @@ void SwaySession::SetUp()
 
 std::unique_ptr<ChildProcess> SwaySession::Run(const std::vector<std::string>& argv, int socketFd)
 {
-    std::vector<std::string> full = asUser;
-    full.insert(full.end(), {"env", "HOME=" + home});
-    full.insert(full.end(), argv.begin(), argv.end());
     ChildProcess::Environment environment{{"XDG_RUNTIME_DIR", runtimeDir},
                                           {"WAYLAND_DISPLAY", sway->Socket()},
                                           {"WAYLAND_SOCKET", std::nullopt},
@@ -97,7 +94,7 @@ std::unique_ptr<ChildProcess> SwaySession::Run(const std::vector<std::string>& a
         environment["WAYLAND_SOCKET"] = std::to_string(socketFd);
     }
     CopySuppressionsFor(&environment, folder.Path());
-    return ChildProcess::Start(full, environment, socketFd);
+    return ChildProcess::Start(AsUserAtHome(asUser, home, argv), environment, socketFd);
 }
 
 std::unique_ptr<ChildProcess> SwaySession::Zenthar(const std::vector<std::string>& args)

@@ -22,3 +22,12 @@ void RunAsNobodyUnderRoot(const std::vector<std::string>& dirs, std::vector<std:
         ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
 }
+
+std::vector<std::string> AsUserAtHome(const std::vector<std::string>& asUser,
+                                      const std::string& home, const std::vector<std::string>& argv)
+{
+    std::vector<std::string> full = asUser;
+    full.insert(full.end(), {"env", "HOME=" + home});
+    full.insert(full.end(), argv.begin(), argv.end());
+    return full;
+}

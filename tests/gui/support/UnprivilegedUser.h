@@ -9,3 +9,9 @@
 // for any other user *asUser is empty and nothing changes. A fatal failure
 // when there is no user nobody: call it through ASSERT_NO_FATAL_FAILURE.
 void RunAsNobodyUnderRoot(const std::vector<std::string>& dirs, std::vector<std::string>* asUser);
+
+// argv run through the prefix asUser with HOME set to home, which setpriv
+// leaves as root's.
+std::vector<std::string> AsUserAtHome(const std::vector<std::string>& asUser,
+                                      const std::string& home,
+                                      const std::vector<std::string>& argv);
