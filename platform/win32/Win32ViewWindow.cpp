@@ -1,6 +1,7 @@
 #include "Win32ViewWindow.h"
 
 #include "Framebuffer.h"
+#include "TopDownDib.h"
 #include "WindowsApi.h"
 
 #include <algorithm>
@@ -211,15 +212,8 @@ void CWin32ViewWindow::Blit(const CFramebuffer& back, const ScreenBox& box)
     if (width <= 0 || height <= 0)
         return;
     staging.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // 0xAARRGGBB words, top row first: a top-down 32-bit DIB as it is.
     back.Read(reinterpret_cast<unsigned char*>(staging.data()), width * 4, box);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownDib(width, height);
     SetDIBitsToDevice(static_cast<HDC>(paintDC), box.left, box.top, static_cast<DWORD>(width),
                       static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height),
                       staging.data(), &info, DIB_RGB_COLORS);

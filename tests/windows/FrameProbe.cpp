@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "FrameRenderer.h"
 #include "OffscreenContext.h"
+#include "TopDownDib.h"
 #include "ViewHost.h"
 #include "ViewSetup.h"
 #include "WindowsApi.h"
@@ -65,13 +66,7 @@ int Offscreen(int width, int height, const std::string& dir, const std::set<int>
 
 std::vector<unsigned char> Grab(HWND window, int width, int height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownDib(width, height);
     void* bits = nullptr;
     HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);
