@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -126,12 +125,7 @@ class PhocGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        home = folder.File("home");
-        runtimeDir = folder.File("run");
-        std::filesystem::create_directory(home);
-        std::filesystem::create_directory(runtimeDir);
-        chmod(runtimeDir.c_str(), 0700);
-        chmod(folder.Path().c_str(), 0755);
+        MakeUserFolders(folder.Path(), &home, &runtimeDir);
         // The user may not reach the build tree.
         program = home + "/zenthar";
         std::filesystem::copy_file(ZENTHAR_EXECUTABLE, program);

@@ -54,12 +54,7 @@ bool Inside(const WindowRect& box, int x, int y)
 
 void SwaySession::SetUp()
 {
-    home = folder.File("home");
-    runtimeDir = folder.File("run");
-    std::filesystem::create_directory(home);
-    std::filesystem::create_directory(runtimeDir);
-    chmod(runtimeDir.c_str(), 0700);
-    chmod(folder.Path().c_str(), 0755);
+    MakeUserFolders(folder.Path(), &home, &runtimeDir);
     // The user may not reach the build tree: the program goes into the
     // folder, with zenthar-window beside it as it expects.
     const std::filesystem::path built(ZENTHAR_EXECUTABLE);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,4 +31,14 @@ std::vector<std::string> AsUserAtHome(const std::vector<std::string>& asUser,
     full.insert(full.end(), {"env", "HOME=" + home});
     full.insert(full.end(), argv.begin(), argv.end());
     return full;
+}
+
+void MakeUserFolders(const std::string& folder, std::string* home, std::string* runtimeDir)
+{
+    *home = folder + "/home";
+    *runtimeDir = folder + "/run";
+    std::filesystem::create_directory(*home);
+    std::filesystem::create_directory(*runtimeDir);
+    chmod(runtimeDir->c_str(), 0700);
+    chmod(folder.c_str(), 0755);
 }

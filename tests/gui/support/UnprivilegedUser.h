@@ -15,3 +15,7 @@ void RunAsNobodyUnderRoot(const std::vector<std::string>& dirs, std::vector<std:
 std::vector<std::string> AsUserAtHome(const std::vector<std::string>& asUser,
                                       const std::string& home,
                                       const std::vector<std::string>& argv);
+
+// A home and a runtime folder (0700) inside folder, which is opened (0755) so
+// that the user can reach them.
+void MakeUserFolders(const std::string& folder, std::string* home, std::string* runtimeDir);
