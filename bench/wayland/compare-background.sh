@@ -78,23 +78,11 @@ seconds=5
 warmup=8
 program=""
 # The other builds, as LABEL and path one after the other.
-builds=()
-unnamed=0
+. "$(dirname "$0")/../lib/builds.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
     -r) [ $# -ge 2 ] || usage; runs="$2"; shift 2 ;;
-    -b)
-        [ $# -ge 2 ] && [ -n "$2" ] || usage
-        if [[ "$2" =~ ^([A-Za-z0-9._-]+)=(.+)$ ]]; then
-            builds+=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
-        else
-            unnamed=$((unnamed + 1))
-            label=before
-            [ "$unnamed" -eq 1 ] || label="before$unnamed"
-            builds+=("$label" "$2")
-        fi
-        shift 2
-        ;;
+    -b) [ $# -ge 2 ] && [ -n "$2" ] || usage; add_build "$2"; shift 2 ;;
     -s) [ $# -ge 2 ] || usage; seconds="$2"; shift 2 ;;
     -w) [ $# -ge 2 ] || usage; warmup="$2"; shift 2 ;;
     -h | --help) awk 'NR > 1 { if (!/^#/) exit; print }' "$0"; exit 0 ;;
