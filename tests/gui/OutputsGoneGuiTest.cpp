@@ -23,6 +23,7 @@
 
 #include <cctype>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -284,7 +285,7 @@ TEST_F(OutputsGoneGuiTest, ClosedSurfaceIsNotMadeAgainWhileItsOutputStays)
 // Background and overlay mode alike, with either kind of removal.
 class ModeRemovalGuiTest
     : public OutputsGoneGuiTest,
-      public ::testing::WithParamInterface<std::tuple<const char*, OutputRemoval>> {
+      public ::testing::WithParamInterface<std::tuple<std::string, OutputRemoval>> {
 protected:
     OutputRemoval How() const { return std::get<1>(GetParam()); }
 };
@@ -327,9 +328,9 @@ TEST_P(ModeRemovalGuiTest, ScenesGoWithTheirOutputsAndComeWithNewOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     ModesAndRemovals, ModeRemovalGuiTest,
-    ::testing::Combine(::testing::Values("background", "overlay"),
+    ::testing::Combine(::testing::Values(std::string("background"), std::string("overlay")),
                        ::testing::Values(OutputRemoval::ClosedFirst, OutputRemoval::GlobalOnly)),
-    [](const ::testing::TestParamInfo<std::tuple<const char*, OutputRemoval>>& info) {
+    [](const ::testing::TestParamInfo<std::tuple<std::string, OutputRemoval>>& info) {
         std::string mode = std::get<0>(info.param);
         mode[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mode[0])));
         return mode + RemovalName(std::get<1>(info.param));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -61,6 +62,12 @@ struct RoundCase {
     double expected;
 };
 
+// Shown as the test's parameter, where the raw bytes would show padding.
+std::ostream& operator<<(std::ostream& out, const RoundCase& c)
+{
+    return out << c.value << " to " << c.decimals << " decimals";
+}
+
 class RoundDecimalsTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundDecimalsTest, RoundsHalfAwayFromZero)
@@ -96,6 +103,11 @@ struct TextCase {
     CGLVector v;
     const char* expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c)
+{
+    return out << c.expected;
+}
 
 class GLVectorTextTest : public ::testing::TestWithParam<TextCase> {};
 

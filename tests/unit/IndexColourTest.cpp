@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+
 namespace {
 
 struct ColourCase {
@@ -14,6 +17,12 @@ struct ColourCase {
     double green;
     double blue;
 };
+
+// Shown as the test's parameter instead of its raw bytes, which hold padding.
+std::ostream& operator<<(std::ostream& out, const ColourCase& c)
+{
+    return out << "index " << c.index;
+}
 
 class IndexColourTest : public ::testing::TestWithParam<ColourCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct PowerCase {
@@ -12,6 +14,12 @@ struct PowerCase {
     int max;
     int expected;
 };
+
+// Shown as the test's parameter instead of its raw bytes.
+std::ostream& operator<<(std::ostream& out, const PowerCase& c)
+{
+    return out << c.n << " at most " << c.max;
+}
 
 class PowerOfTwoTest : public ::testing::TestWithParam<PowerCase> {};
 

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -62,6 +63,12 @@ struct SwitchCase {
     std::optional<std::string> value;
     bool on;
 };
+
+// Shown as the test's parameter, where the raw bytes would show padding.
+std::ostream& operator<<(std::ostream& out, const SwitchCase& c)
+{
+    return out << (c.value ? "TRACE=\"" + *c.value + "\"" : std::string("no TRACE"));
+}
 
 class TraceSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 
